@@ -1,0 +1,2 @@
+// Temporary entry until the terminal backend lands.
+int main() { return 0; }

@@ -1,0 +1,5 @@
+// The opening screens: the loading bar and the flashing title.
+#pragma once
+
+void cargando();
+void inicio();

@@ -1,0 +1,12 @@
+// Card drawing on the table screen: the initial deal and each further card of a side.
+#pragma once
+
+#include <cstdint>
+
+#include "deck/nodo.h"
+
+void imprimirdosprimeras(NODO*& ls, std::int16_t& valrand);
+void pedirotraJ1();
+void pedirotraPC();
+void impfigvalJ1(NODO* aver);
+void impfigvalPC(NODO* aver);

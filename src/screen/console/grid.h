@@ -1,0 +1,61 @@
+// The text screen as the game sees it: 80x50 cells of a code page 437 character and an
+// attribute byte, one cursor and one current attribute. Pure: no I/O, no clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace con {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+  bool operator==(const Cell&) const = default;
+};
+
+// What a control code asks of the outside world (the grid itself only moves the cursor).
+enum class Effect { None, Bell };
+
+class Grid {
+ public:
+  static constexpr int kCols = 80;
+  static constexpr int kRows = 50;
+
+  Grid();
+
+  // Positions are (column, row) counted from 1.
+  const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+  int cursor_x() const { return cx_; }
+  int cursor_y() const { return cy_; }
+  std::uint8_t attribute() const { return attr_; }
+
+  void set_attribute(std::uint8_t attr) { attr_ = attr; }
+  // Off-screen positions are ignored: the cursor stays where it was.
+  void move_cursor(int x, int y);
+  // Every cell a blank in the current attribute, cursor to (1, 1).
+  void clear();
+
+  // Attributed output: character and current attribute at the cursor.
+  Effect put_attributed(std::uint8_t ch) { return put(ch, true); }
+  // Plain output: the character only; the cell keeps its attribute.
+  Effect put_plain(std::uint8_t ch) { return put(ch, false); }
+
+  // Back to the state of a fresh console: blank light grey on black, cursor (1, 1).
+  void reset();
+
+  bool operator==(const Grid&) const = default;
+
+ private:
+  static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }
+  Effect put(std::uint8_t ch, bool with_attribute);
+  void advance();
+  void line_feed();
+  void scroll_up();
+
+  std::array<Cell, kCols * kRows> cells_{};
+  int cx_ = 1;
+  int cy_ = 1;
+  std::uint8_t attr_ = 0x07;
+};
+
+}  // namespace con

@@ -1,0 +1,6 @@
+// Placeholder until the credits land.
+#include "screen/creditos.h"
+
+#include "screen/console/console.h"
+
+void creditos() { con::exit(0); }

@@ -1,0 +1,4 @@
+// The closing screen: the falling credits and the farewell sweep, then the end.
+#pragma once
+
+[[noreturn]] void creditos();

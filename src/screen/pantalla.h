@@ -1,0 +1,5 @@
+// The backdrops: the green double-line box and the table screen of a hand.
+#pragma once
+
+void markito();
+void pantalla();
