@@ -1,0 +1,40 @@
+// The per-hand reset of the game state.
+#include <gtest/gtest.h>
+
+#include "game/estado.h"
+
+namespace {
+
+struct PorMano {
+  std::int16_t nootra, evitar, c, f, c2, f2, c5c, c5c2, sumaJ1, contJ1, sumaPC, contPC;
+  bool operator==(const PorMano&) const = default;
+};
+
+PorMano actual() {
+  return {nootra, evitar, c, f, c2, f2, c5c, c5c2, sumaJ1, contJ1, sumaPC, contPC};
+}
+
+constexpr PorMano kInicio{0, 0, 11, 12, 11, 27, 2, 2, 0, 0, 0, 0};
+
+}  // namespace
+
+TEST(EstadoTest, StartValuesAreTheResetValues) {
+  reiniciojuego();
+  EXPECT_EQ(actual(), kInicio);
+  EXPECT_EQ(punt, 1000);
+  EXPECT_EQ(apu, 0);
+}
+
+TEST(EstadoTest, ReiniciovarKeepsPointsAndBetAndIsIdempotent) {
+  reiniciojuego();
+  nootra = 1; evitar = 1; c = 23; f = 20; c2 = 19; f2 = 35; c5c = 5; c5c2 = 4;
+  sumaJ1 = 19; contJ1 = 1; sumaPC = 25; contPC = 0;
+  punt = 1500;
+  apu = 500;
+  reiniciovar();
+  EXPECT_EQ(actual(), kInicio);
+  EXPECT_EQ(punt, 1500);
+  EXPECT_EQ(apu, 500);
+  reiniciovar();
+  EXPECT_EQ(actual(), kInicio);
+}

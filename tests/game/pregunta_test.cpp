@@ -1,0 +1,71 @@
+// The start menu: its lines, invalid answers one character at a time, leaving, end of input.
+#include <gtest/gtest.h>
+
+#include "game/juego.h"
+#include "support/console_fixture.h"
+
+using testing_support::events_of;
+using testing_support::row_text;
+
+class PreguntaTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    con::textbackground(2);
+    con::clrscr();
+  }
+};
+
+TEST_F(PreguntaTest, OneStartsTheGameWithTheMenuWritten) {
+  backend.type("1\n");
+  std::int16_t got = 0;
+  EXPECT_EQ(run([&] { got = pregunta(); }), std::nullopt);
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(row_text(screen(), 25, 20, 53), "    JUGAR:1                SALIR:2");
+  EXPECT_EQ(row_text(screen(), 27, 20, 45), "            ELIGE OPCION:1");
+  EXPECT_EQ(screen().at(24, 25).attr, 0x2F) << "white on the title's green";
+  EXPECT_EQ(events_of(backend, con::Event::Kind::Delay).size(), 0u);
+}
+
+TEST_F(PreguntaTest, EachInvalidCharacterOfTheLineIsAnsweredAlone) {
+  backend.type("abc\n");
+  backend.type("1\n");
+  std::int16_t got = 0;
+  run([&] { got = pregunta(); });
+  EXPECT_EQ(got, 1);
+  auto delays = events_of(backend, con::Event::Kind::Delay);
+  ASSERT_EQ(delays.size(), 3u);
+  for (const auto* d : delays) {
+    EXPECT_EQ(d->value, 900);
+    EXPECT_EQ(row_text(*d->screen, 29, 31, 46), "OPCION NO VALIDA");
+  }
+  // The three answers came from one line: the menu waited for the second line only after them.
+  auto waits = events_of(backend, con::Event::Kind::KeyWait);
+  ASSERT_EQ(waits.size(), 6u);  // a, b, c, Enter, then 1 and Enter
+  EXPECT_EQ(waits[3]->at_ms, 0) << "the whole line was typed before the first message";
+  EXPECT_EQ(waits[4]->at_ms, 2700) << "the next line is read after the three messages";
+  EXPECT_EQ(row_text(screen(), 29, 31, 46), std::string(16, ' ')) << "erased afterwards";
+}
+
+TEST_F(PreguntaTest, ManyInvalidAnswersDoNotGrowAnything) {
+  backend.keep_snapshots(false);
+  backend.type(std::string(5000, 'x') + "\n");
+  backend.type("1\n");
+  std::int16_t got = 0;
+  run([&] { got = pregunta(); });
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(events_of(backend, con::Event::Kind::Delay).size(), 127u) << "a line holds 127 characters";
+}
+
+TEST_F(PreguntaTest, TwoOrEndOfInputLeavesThroughTheCredits) {
+  struct Case { const char* typed; } cases[] = {{"2\n"}, {"   2\n"}, {""}, {"x\n"}, {"\x04"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+    con::HeadlessBackend b;
+    b.type(c.typed);
+    con::attach(b);
+    auto status = run([] { pregunta(); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(b.exit_status(), 0);
+  }
+}
