@@ -19,3 +19,9 @@ setup:
 
 clean:
 	rm -rf $(BUILD)
+
+# Plays one scripted game in a pseudo-terminal and prints the performance table.
+.PHONY: bench
+bench: build
+	@tools/ensure-packages.sh python3 python3-pyte
+	/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
