@@ -1,7 +1,46 @@
-// Placeholder until the hand totals land: every card counts its rank.
+// Hand totals: every card scored for its side as it arrives, an ace at 11 while the total
+// allows it, and the new total shown in the side's area.
 #include "rules/sumas.h"
 
-#include "game/estado.h"
+#include <cstdint>
 
-void ssumaJ1(NODO* aver) { sumaJ1 = static_cast<std::int16_t>(sumaJ1 + aver->val); }
-void ssumaPC(NODO* aver) { sumaPC = static_cast<std::int16_t>(sumaPC + aver->val); }
+#include "game/estado.h"
+#include "screen/console/console.h"
+
+namespace {
+
+constexpr int kColumnaSuma = 30;
+constexpr int kFilaSumaJ1 = 12;
+constexpr int kFilaSumaPC = 27;
+
+// Both sides score alike; only their variables and the row of the total differ.
+void ssuma(const NODO* aver, std::int16_t& suma, std::int16_t& cont, int fila) {
+  const std::int16_t v = aver->val;
+  if (v == 1) {
+    suma += 11;
+    cont += 1;
+    if (suma > 21) {
+      suma -= 10;
+      cont -= 1;
+    }
+  }
+  if (v == 11 || v == 12 || v == 13) suma += 10;
+  if (v != 1 && v != 11 && v != 12 && v != 13) suma += v;
+  // Over 21, an ace still held at 11 falls back to 1; a total can hold only one such ace.
+  if (suma > 21) {
+    while (cont > 0) {
+      suma -= 10;
+      cont -= 1;
+    }
+  }
+  // Plain output: the total takes the colours the table gave these cells. A total never
+  // shrinks from two digits to one, so writing over the old one leaves no stale digit.
+  con::gotoxy(kColumnaSuma, fila);
+  con::cout << "Suma de cartas: " << suma;
+}
+
+}  // namespace
+
+void ssumaJ1(NODO* aver) { ssuma(aver, sumaJ1, contJ1, kFilaSumaJ1); }
+
+void ssumaPC(NODO* aver) { ssuma(aver, sumaPC, contPC, kFilaSumaPC); }

@@ -1,16 +1,129 @@
-// Placeholder until card drawing lands: the deal takes four cards and scores them.
+// Card drawing on the table screen: the initial deal under the side titles, then each further
+// card of a side 4 columns right of the one before, covering its right part like a fanned hand.
 #include "screen/cartas.h"
 
-#include "rules/sumas.h"
+#include <cstdint>
 
-void imprimirdosprimeras(NODO*& ls, std::int16_t& valrand) {
-  for (int i = 0; i < 4; ++i) {
-    NODO* aver = retirar(ls, valrand);
-    if (i < 2) ssumaJ1(aver); else ssumaPC(aver);
-    delete aver;
+#include "game/estado.h"
+#include "rules/sumas.h"
+#include "screen/console/console.h"
+
+namespace {
+
+// Outline of a card, 9 rows by 7 columns. The blanks of the middle rows are what hides the
+// right part of the card underneath.
+constexpr int kFilasContorno = 9;
+constexpr const char* kContorno[kFilasContorno] = {
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xBF",  // top edge
+    "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3",
+    "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3",
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xD9",  // bottom edge
+};
+
+constexpr int kBlanco = 15;
+constexpr int kRojoClaro = 12;
+constexpr int kNegro = 0;
+
+// The two sides lie 15 rows apart: the player's outlines on rows 12 to 20, the PC's on 27 to 35.
+constexpr std::int16_t kFilaJ1 = 12;
+constexpr std::int16_t kFilaPC = 27;
+constexpr int kFilaTituloJ1 = 9;
+constexpr int kFilaTituloPC = 24;
+constexpr int kColumnaTitulo = 5;
+constexpr int kColumnaPrimera = 3;  // the deal's first outline; the second is 4 columns right
+
+void contorno(int x, int y) {
+  con::textcolor(kBlanco);
+  for (int i = 0; i < kFilasContorno; ++i) {
+    con::gotoxy(x, y + i);
+    con::cprintf(kContorno[i]);
   }
 }
-void pedirotraJ1() {}
-void pedirotraPC() {}
-void impfigvalJ1(NODO*) {}
-void impfigvalPC(NODO*) {}
+
+// Hearts and diamonds in light red, clubs and spades in black; any other suit code keeps
+// whatever colour is in force. The colour stays set after the card.
+void colorpalo(const NODO* aver) {
+  if (aver->fig == 3 || aver->fig == 4) con::textcolor(kRojoClaro);
+  if (aver->fig == 5 || aver->fig == 6) con::textcolor(kNegro);
+}
+
+void rango(const NODO* aver, int x, int y) {
+  con::gotoxy(x, y);
+  if (aver->val == 1)
+    con::cprintf("A");
+  else if (aver->val == 11)
+    con::cprintf("J");
+  else if (aver->val == 12)
+    con::cprintf("Q");
+  else if (aver->val == 13)
+    con::cprintf("K");
+  else
+    con::cprintf("%d", aver->val);
+}
+
+void palo(const NODO* aver, int x, int y) {
+  con::gotoxy(x, y);
+  con::cprintf("%c", aver->fig);
+}
+
+// The deal of one side: its title, both outlines, then its two cards taken, scored and
+// filled in. The first card gets no bottom-right rank: that cell is on the second card's face.
+void dosprimeras(NODO*& ls, std::int16_t& valrand, const char* titulo, int fila_titulo,
+                 int fila, void (*ssuma)(NODO*)) {
+  con::textcolor(kBlanco);
+  con::gotoxy(kColumnaTitulo, fila_titulo);
+  con::cprintf(titulo);
+  for (int columna = kColumnaPrimera; columna <= kColumnaPrimera + 4; columna += 4)
+    contorno(columna, fila);
+
+  NODO* aver = retirar(ls, valrand);
+  ssuma(aver);
+  colorpalo(aver);
+  rango(aver, kColumnaPrimera + 1, fila + 1);
+  palo(aver, kColumnaPrimera + 3, fila + 4);
+  delete aver;
+
+  aver = retirar(ls, valrand);
+  ssuma(aver);
+  colorpalo(aver);
+  rango(aver, kColumnaPrimera + 5, fila + 1);
+  rango(aver, kColumnaPrimera + 9, fila + 7);
+  palo(aver, kColumnaPrimera + 7, fila + 4);
+  delete aver;
+}
+
+// `fila` walks down the outline and is left on its bottom row, where the filling step
+// finds the card again.
+void pedirotra(std::int16_t columna, std::int16_t& fila) {
+  con::textcolor(kBlanco);
+  for (int i = 0; i < kFilasContorno; ++i) {
+    con::gotoxy(columna, fila);
+    con::cprintf(kContorno[i]);
+    if (i < kFilasContorno - 1) fila += 1;
+  }
+}
+
+void impfigval(const NODO* aver, std::int16_t& columna, std::int16_t& fila,
+               std::int16_t fila_inicial) {
+  colorpalo(aver);
+  rango(aver, columna + 1, fila - 7);
+  rango(aver, columna + 5, fila - 1);
+  palo(aver, columna + 3, fila - 4);
+  fila = fila_inicial;
+  columna += 4;
+}
+
+}  // namespace
+
+void imprimirdosprimeras(NODO*& ls, std::int16_t& valrand) {
+  dosprimeras(ls, valrand, "TU JUEGO", kFilaTituloJ1, kFilaJ1, ssumaJ1);
+  dosprimeras(ls, valrand, "JUEGO PC", kFilaTituloPC, kFilaPC, ssumaPC);
+}
+
+void pedirotraJ1() { pedirotra(c, f); }
+
+void pedirotraPC() { pedirotra(c2, f2); }
+
+void impfigvalJ1(NODO* aver) { impfigval(aver, c, f, kFilaJ1); }
+
+void impfigvalPC(NODO* aver) { impfigval(aver, c2, f2, kFilaPC); }
