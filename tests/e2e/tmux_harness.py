@@ -35,49 +35,57 @@ class Cell:
         return f"Cell({self.ch!r}, fg={self.fg}, bg={self.bg})"
 
 
+def apply_sgr(spec, fg, bg, bold):
+    """The colours after one SGR sequence, as PC colour numbers."""
+    params = re.split("[;:]", spec) if spec else ["0"]
+    i = 0
+    while i < len(params):
+        p = int(params[i] or 0)
+        if p == 0:
+            fg, bg, bold = 7, 0, False
+        elif p == 1:
+            bold = True
+        elif p == 22:
+            bold = False
+        elif 30 <= p <= 37:
+            fg = ANSI_TO_PC[p - 30]
+        elif 90 <= p <= 97:
+            fg = ANSI_TO_PC[p - 90 + 8]
+        elif 40 <= p <= 47:
+            bg = ANSI_TO_PC[p - 40]
+        elif 100 <= p <= 107:
+            bg = ANSI_TO_PC[p - 100 + 8]
+        elif p == 39:
+            fg = 7
+        elif p == 49:
+            bg = 0
+        elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == "5":
+            n = int(params[i + 2])
+            colour = ANSI_TO_PC[n] if n < 16 else n
+            if p == 38:
+                fg = colour
+            else:
+                bg = colour
+            i += 2
+        i += 1
+    return fg, bg, bold
+
+
 def parse_capture(text, width):
     """Turns `capture-pane -p -e` output into rows of Cells (colours as PC numbers)."""
     rows = []
+    fg, bg, bold = 7, 0, False  # tmux carries the attributes over from one line to the next
     for line in text.split("\n"):
-        fg, bg, bold = 7, 0, False
         row = []
         pos = 0
         line = OTHER_ESCAPE.sub("", line)
-        for m in SGR.finditer(line + "\x1b[m"):
+        for m in SGR.finditer(line):
             for ch in line[pos:m.start()]:
                 row.append(Cell(ch, fg + (8 if bold and fg < 8 else 0), bg, bold))
             pos = m.end()
-            params = [p for p in re.split("[;:]", m.group(1))] if m.group(1) else ["0"]
-            i = 0
-            while i < len(params):
-                p = int(params[i] or 0)
-                if p == 0:
-                    fg, bg, bold = 7, 0, False
-                elif p == 1:
-                    bold = True
-                elif p == 22:
-                    bold = False
-                elif 30 <= p <= 37:
-                    fg = ANSI_TO_PC[p - 30]
-                elif 90 <= p <= 97:
-                    fg = ANSI_TO_PC[p - 90 + 8]
-                elif 40 <= p <= 47:
-                    bg = ANSI_TO_PC[p - 40]
-                elif 100 <= p <= 107:
-                    bg = ANSI_TO_PC[p - 100 + 8]
-                elif p == 39:
-                    fg = 7
-                elif p == 49:
-                    bg = 0
-                elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == "5":
-                    n = int(params[i + 2])
-                    colour = ANSI_TO_PC[n] if n < 16 else n
-                    if p == 38:
-                        fg = colour
-                    else:
-                        bg = colour
-                    i += 2
-                i += 1
+            fg, bg, bold = apply_sgr(m.group(1), fg, bg, bold)
+        for ch in line[pos:]:
+            row.append(Cell(ch, fg + (8 if bold and fg < 8 else 0), bg, bold))
         while len(row) < width:
             row.append(Cell(" ", 7, 0, False))
         rows.append(row)
@@ -102,7 +110,9 @@ class Game:
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
         d = shlex.quote(str(self.dir))
         # stty -g before and after proves the terminal was given back as it was.
-        script = (f"stty -g > {d}/stty.before; "
+        # The shell catches SIGINT (rather than ignoring it, which the game would inherit) so
+        # that a Ctrl-C for the game does not end the shell before it writes the status.
+        script = (f"trap true INT; stty -g > {d}/stty.before; "
                   f"env {exports} {shlex.quote(self.binary)} {args}; echo $? > {d}/status.tmp; "
                   f"stty -g > {d}/stty.after; mv {d}/status.tmp {d}/status; sleep 600")
         self._tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "main",
