@@ -21,6 +21,39 @@ FAKETIME_LIBS = ["/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"]
 
 
+class Screen(pyte.Screen):
+    """pyte's screen with the sequences it lacks that ncurses uses: REP (repeat the last
+    character drawn) and SU/SD (scroll the region up or down)."""
+
+    last = " "
+
+    def draw(self, data):
+        if data:
+            self.last = data[-1]
+        super().draw(data)
+
+    def repeat_last(self, count=1, *args, **kwargs):
+        self.draw(self.last * max(1, count))
+
+    def _scroll(self, count, up):
+        top, bottom = self.margins or (0, self.lines - 1)
+        x, y = self.cursor.x, self.cursor.y
+        for _ in range(max(1, count)):
+            self.cursor.y = bottom if up else top
+            self.index() if up else self.reverse_index()
+        self.cursor.x, self.cursor.y = x, y
+
+    def scroll_up(self, count=1, *args, **kwargs):
+        self._scroll(count, True)
+
+    def scroll_down(self, count=1, *args, **kwargs):
+        self._scroll(count, False)
+
+
+class Stream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last", S="scroll_up", T="scroll_down")
+
+
 def cpu_ns(pid):
     try:
         with open(f"/proc/{pid}/schedstat") as f:
@@ -45,15 +78,15 @@ class Run:
                                      preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         self.fd = master
-        self.screen = pyte.Screen(COLS, ROWS)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Screen(COLS, ROWS)
+        self.stream = Stream(self.screen)
         self.chunks = []      # (time, bytes, changed cells, cpu ns)
         self.marks = {}
         self.chunks_so_far = []
         self.rusage = None
 
     def snapshot(self):
-        return [[(c.data, c.fg, c.bg, c.bold, c.blink) for c in
+        return [[(c.data, c.fg, c.bg, c.bold) for c in
                  (self.screen.buffer[y][x] for x in range(COLS))] for y in range(ROWS)]
 
     def text(self, row, x, n):
@@ -79,8 +112,8 @@ class Run:
 
     def analyse(self):
         """Replays the recording on a fresh screen: changed cells per write, and the marks."""
-        self.screen = pyte.Screen(COLS, ROWS)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Screen(COLS, ROWS)
+        self.stream = Stream(self.screen)
         self.marks = {}
         replayed = []
         for now, data, _, cpu in self.chunks:
