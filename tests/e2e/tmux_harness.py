@@ -35,9 +35,9 @@ class Cell:
         return f"Cell({self.ch!r}, fg={self.fg}, bg={self.bg})"
 
 
-def apply_sgr(spec, fg, bg, bold):
+def apply_sgr(parameters, fg, bg, bold):
     """The colours after one SGR sequence, as PC colour numbers."""
-    params = re.split("[;:]", spec) if spec else ["0"]
+    params = re.split("[;:]", parameters) if parameters else ["0"]
     i = 0
     while i < len(params):
         p = int(params[i] or 0)
