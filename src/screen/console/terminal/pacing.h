@@ -1,0 +1,26 @@
+// The timeline of delays: one delay's deadline follows on from the one before, so the time
+// spent drawing between them does not add up over a long animation.
+#pragma once
+
+#include <cstdint>
+
+namespace con::term {
+
+class Pacing {
+ public:
+  // Further behind than this (the game was stopped, the machine was busy) the timeline
+  // starts afresh rather than rushing through the frames missed.
+  static constexpr std::int64_t kMaxLagNs = 250'000'000;
+
+  // The deadline of a delay of `ms` that begins at `now_ns` on a monotonic clock.
+  std::int64_t next_deadline(std::int64_t now_ns, int ms);
+  // Something other than a delay came in between (a wait for a key, a stop): the next delay
+  // counts from its own start.
+  void interrupt() { chained_ = false; }
+
+ private:
+  bool chained_ = false;
+  std::int64_t last_deadline_ns_ = 0;
+};
+
+}  // namespace con::term

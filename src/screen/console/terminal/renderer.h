@@ -1,0 +1,56 @@
+// The screen model shown on a terminal through ncursesw: the grid at the top-left, only the
+// cells that changed, each frame as one write wrapped in synchronized output; a notice
+// instead when the terminal is too small.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/console/grid.h"
+#include "screen/console/key.h"
+
+namespace con::term {
+
+class Renderer {
+ public:
+  // The game uses rows 1 to 40; rows 41 to 50 are shown when the terminal has them.
+  static constexpr int kMinCols = 80;
+  static constexpr int kMinRows = 40;
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Sets up curses for the terminal named by $TERM on `out_fd`; nothing is sent before the
+  // first draw. `unicode`: glyphs as Unicode, otherwise line drawing and ASCII stand-ins.
+  bool start(int out_fd, bool unicode, std::string& error);
+
+  // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.
+  void draw(const Grid& screen, bool cursor);
+  // The terminal changed size, or may show something else: read its size again and send
+  // everything at the next draw.
+  void repaint();
+  // Gives the terminal its normal screen back for a while (the game is stopped); the next
+  // draw takes it again.
+  void leave();
+  // For good. Safe to call again.
+  void stop();
+  void bell();
+
+  // Bytes that give the normal screen back from a crash handler.
+  std::string crash_reset() const;
+  // The key strings of the terminal's description, for the key decoder.
+  std::vector<std::pair<std::string, Key>> key_sequences() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// The two lines of the notice on a terminal of `cols` by `rows`, in code page 437.
+std::vector<std::string> small_terminal_notice(int cols, int rows);
+
+}  // namespace con::term

@@ -1,0 +1,264 @@
+// The terminal backend: the event loop behind delays and key reads (keys, signals and the
+// clock), and the one way back to the terminal as it was.
+#include "screen/console/terminal/terminal_backend.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
+
+#include "screen/console/terminal/key_decoder.h"
+#include "screen/console/terminal/pacing.h"
+#include "screen/console/terminal/renderer.h"
+#include "screen/console/terminal/signals.h"
+#include "screen/console/terminal/tone.h"
+#include "screen/console/terminal/tty.h"
+
+namespace con {
+
+namespace {
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+TerminalBackend* g_running = nullptr;  // restored by atexit if nothing else did
+
+void restore_at_exit() {
+  if (g_running != nullptr) g_running->restore();
+}
+
+// An exception nobody caught: the terminal first, so that its message can be read.
+[[noreturn]] void restore_and_terminate() {
+  restore_at_exit();
+#if defined(__GLIBCXX__)
+  __gnu_cxx::__verbose_terminate_handler();
+#endif
+  std::abort();
+}
+
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
+
+bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
+
+// The user's locale; a plain C or POSIX one (no locale set at all, most often) gets UTF-8
+// where the system has it, as nearly every terminal today speaks it. An explicit other
+// code set is the terminal's own and is kept: its screens use the stand-ins.
+bool choose_utf8_locale() {
+  std::setlocale(LC_ALL, "");
+  if (codeset_is("UTF-8")) return true;
+  if (codeset_is("ANSI_X3.4-1968") && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr)
+    return codeset_is("UTF-8");
+  return false;
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  bool running = false;
+  term::Renderer renderer;
+  term::KeyDecoder decoder;
+  term::ToneGenerator speaker;
+  term::Pacing pacing;
+  std::deque<Key> keys;  // typed ahead, waiting for a read
+  bool input_ended = false;
+  const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
+  bool cursor = false;
+
+  void draw(const Grid& grid, bool with_cursor) {
+    screen = &grid;
+    cursor = with_cursor;
+    renderer.draw(grid, with_cursor);
+  }
+  void redraw() {
+    if (screen != nullptr) renderer.draw(*screen, cursor);
+  }
+  void queue(const std::vector<Key>& typed) { keys.insert(keys.end(), typed.begin(), typed.end()); }
+
+  int decoder_timeout_ms() const {
+    const auto deadline = decoder.deadline();
+    if (!deadline) return -1;
+    // One more millisecond: poll may wake a little before the deadline.
+    return static_cast<int>(std::max<std::int64_t>(0, *deadline - monotonic_ms() + 1));
+  }
+
+  void pump(int timeout_ms);
+  void read_input();
+  void end_input();
+  void on_signal(int sig);
+  void suspend();
+  void restore() {
+    if (!running) return;
+    running = false;
+    undo();
+  }
+  void undo();
+};
+
+void TerminalBackend::Impl::pump(int timeout_ms) {
+  pollfd fds[2] = {{input_ended ? -1 : kInputFd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeout_ms);
+  if (ready < 0) return;  // EINTR: the signal is in the pipe for the next round
+  if (fds[1].revents & POLLIN) {
+    for (int sig : term::signals::take()) on_signal(sig);
+  }
+  if (!input_ended && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+  queue(decoder.tick(monotonic_ms()));
+}
+
+void TerminalBackend::Impl::read_input() {
+  char buffer[4096];
+  const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+  if (n > 0) {
+    queue(decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_ms()));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    end_input();  // the terminal is closed
+  }
+}
+
+void TerminalBackend::Impl::end_input() {
+  queue(decoder.finish());
+  input_ended = true;
+}
+
+void TerminalBackend::Impl::on_signal(int sig) {
+  switch (sig) {
+    case SIGWINCH:
+      renderer.repaint();
+      redraw();
+      break;
+    case SIGCONT: {  // continued by someone else's SIGSTOP: the modes may have been changed
+      std::string ignored;
+      term::tty::enter_game_mode(ignored);
+      renderer.repaint();
+      redraw();
+      break;
+    }
+    case SIGTSTP:
+      suspend();
+      break;
+    default:  // SIGINT, SIGTERM, SIGHUP: the game ends at once
+      restore();
+      term::signals::die_by(sig);
+  }
+}
+
+void TerminalBackend::Impl::suspend() {
+  const int hz = speaker.frequency();
+  speaker.set(0);
+  renderer.leave();
+  term::tty::restore_modes();
+  term::signals::stop_now();
+  // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
+  std::vector<int> noted = term::signals::take();
+  noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
+  std::string ignored;
+  term::tty::enter_game_mode(ignored);
+  renderer.repaint();
+  redraw();
+  speaker.set(hz);
+  pacing.interrupt();
+  for (int sig : noted) on_signal(sig);
+}
+
+void TerminalBackend::Impl::undo() {
+  speaker.stop();
+  renderer.stop();
+  term::tty::restore_modes();
+  term::tty::restore_stderr();
+  term::signals::uninstall();
+}
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
+
+TerminalBackend::~TerminalBackend() {
+  restore();
+  if (g_running == this) g_running = nullptr;
+}
+
+bool TerminalBackend::start(std::string& error) {
+  Impl& d = *impl_;
+  if (d.running) return true;
+  if (!term::tty::save(kInputFd, error)) return false;
+  static const bool registered = std::atexit(restore_at_exit) == 0;
+  (void)registered;
+  std::set_terminate(restore_and_terminate);
+  // Our handlers go in before curses starts, so that it installs none of its own.
+  if (!term::signals::install(error)) return false;
+  const bool utf8 = choose_utf8_locale();
+  if (!d.renderer.start(kOutputFd, utf8, error) || !term::tty::enter_game_mode(error)) {
+    d.undo();
+    return false;
+  }
+  term::tty::set_crash_reset(kOutputFd, d.renderer.crash_reset());
+  d.decoder = term::KeyDecoder(utf8);
+  for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
+  term::tty::silence_stderr();
+  d.speaker.start();
+  d.running = true;
+  g_running = this;
+  return true;
+}
+
+void TerminalBackend::restore() { impl_->restore(); }
+
+Key TerminalBackend::read_key(const Grid& screen, bool line_input) {
+  Impl& d = *impl_;
+  d.pacing.interrupt();
+  if (!d.running) return Key::end();
+  d.draw(screen, line_input);
+  for (;;) {
+    if (!d.keys.empty()) {
+      const Key key = d.keys.front();
+      d.keys.pop_front();
+      return key;
+    }
+    if (d.input_ended) return Key::end();
+    d.pump(d.decoder_timeout_ms());
+  }
+}
+
+void TerminalBackend::delay(const Grid& screen, int ms) {
+  Impl& d = *impl_;
+  if (!d.running) return;
+  d.draw(screen, false);
+  const std::int64_t deadline = d.pacing.next_deadline(monotonic_ns(), ms);
+  for (;;) {
+    const std::int64_t left_ns = deadline - monotonic_ns();
+    if (left_ns <= 0) return;
+    // Rounded up: a delay is never short.
+    int timeout = static_cast<int>((left_ns + 999'999) / 1'000'000);
+    const int decoder_timeout = d.decoder_timeout_ms();
+    if (decoder_timeout >= 0 && decoder_timeout < timeout) timeout = decoder_timeout;
+    d.pump(timeout);
+  }
+}
+
+void TerminalBackend::tone(int hz) { impl_->speaker.set(hz); }
+
+void TerminalBackend::silence() { impl_->speaker.set(0); }
+
+void TerminalBackend::bell() { impl_->renderer.bell(); }
+
+std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void TerminalBackend::exit(const Grid& screen, int status) {
+  if (impl_->running) impl_->draw(screen, false);
+  restore();
+  std::exit(status);
+}
+
+}  // namespace con

@@ -1,0 +1,39 @@
+// The backend the game is played on: a real terminal on standard input and output, with
+// the speaker on the sound card.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screen/console/backend.h"
+
+namespace con {
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Takes over the terminal. On failure gives a one-line reason and leaves the terminal as
+  // it was.
+  bool start(std::string& error);
+  // Gives the terminal back as it was at start: screen, modes, standard error, signals,
+  // sound. Reached from every way out; safe to call again.
+  void restore();
+
+  Key read_key(const Grid& screen, bool line_input) override;
+  void delay(const Grid& screen, int ms) override;
+  void tone(int hz) override;
+  void silence() override;
+  void bell() override;
+  std::int64_t calendar_seconds() override;
+  [[noreturn]] void exit(const Grid& screen, int status) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace con

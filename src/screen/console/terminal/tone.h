@@ -1,0 +1,37 @@
+// The PC speaker on SDL2 audio: a square wave at the frequency last asked for. The device
+// opens in the background, so start-up never waits for a sound server; without one the
+// game is silent, and says nothing about it.
+#pragma once
+
+#include <memory>
+
+namespace con::term {
+
+class ToneGenerator {
+ public:
+  static constexpr int kSampleRate = 48000;
+  // 10 ms: a tone starts at once, and tone changes fall on whole 10 ms steps of the stream
+  // (each buffer holds one frequency).
+  static constexpr int kBufferSamples = 480;
+
+  ToneGenerator();
+  ~ToneGenerator();
+  ToneGenerator(const ToneGenerator&) = delete;
+  ToneGenerator& operator=(const ToneGenerator&) = delete;
+
+  // Starts opening the device in a thread of its own.
+  void start();
+  // A tone of `hz` from now on; 0 is silence. An atomic store (and a wake-up for the
+  // sleeping audio thread): it never waits for the device.
+  void set(int hz);
+  int frequency() const;
+  // Closes the device. Does not wait for a device that is still opening.
+  void stop();
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace con::term

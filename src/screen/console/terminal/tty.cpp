@@ -1,0 +1,106 @@
+// Terminal modes and standard error: saved once, changed for the game, given back.
+#include "screen/console/terminal/tty.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace con::term::tty {
+
+namespace {
+
+// Plain globals: the crash handler reads them.
+int g_fd = -1;
+bool g_saved = false;
+termios g_modes{};
+int g_stderr_copy = -1;
+int g_reset_fd = -1;
+char g_reset[256];
+std::size_t g_reset_size = 0;
+
+void write_all(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+}  // namespace
+
+bool save(int fd, std::string& error) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) {
+    error = std::string("no se pueden leer los modos del terminal: ") + std::strerror(errno);
+    return false;
+  }
+  g_fd = fd;
+  g_modes = modes;
+  g_saved = true;
+  return true;
+}
+
+bool enter_game_mode(std::string& error) {
+  if (!g_saved) return false;
+  termios game = g_modes;
+  game.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // each key at once, not whole lines
+  game.c_lflag &= ~static_cast<tcflag_t>(ECHO);    // the game echoes typed lines itself
+  game.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);  // Ctrl-V and Ctrl-O are keys too
+  game.c_lflag |= ISIG;                            // Ctrl-C, Ctrl-Z, Ctrl-\ stay signals
+  game.c_iflag &= ~static_cast<tcflag_t>(IXON);    // Ctrl-S must not freeze the screen
+  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);  // Enter as typed
+  game.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);  // all eight bits, for UTF-8
+  game.c_oflag &= ~static_cast<tcflag_t>(OPOST);   // curses moves the cursor; no CR added
+  game.c_cc[VMIN] = 1;
+  game.c_cc[VTIME] = 0;
+  while (::tcsetattr(g_fd, TCSADRAIN, &game) != 0) {
+    if (errno == EINTR) continue;
+    error = std::string("no se pueden cambiar los modos del terminal: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void restore_modes() {
+  if (!g_saved) return;
+  while (::tcsetattr(g_fd, TCSADRAIN, &g_modes) != 0 && errno == EINTR) {
+  }
+}
+
+void silence_stderr() {
+  if (g_stderr_copy >= 0) return;
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  g_stderr_copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_stderr_copy >= 0) ::dup2(null, STDERR_FILENO);
+  ::close(null);
+}
+
+void restore_stderr() {
+  if (g_stderr_copy < 0) return;
+  ::dup2(g_stderr_copy, STDERR_FILENO);
+  ::close(g_stderr_copy);
+  g_stderr_copy = -1;
+}
+
+void set_crash_reset(int fd, std::string_view bytes) {
+  g_reset_fd = fd;
+  g_reset_size = std::min(bytes.size(), sizeof g_reset);
+  std::memcpy(g_reset, bytes.data(), g_reset_size);
+}
+
+void crash_restore() noexcept {
+  const int saved_errno = errno;
+  if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
+  if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);
+  if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
+  errno = saved_errno;
+}
+
+}  // namespace con::term::tty

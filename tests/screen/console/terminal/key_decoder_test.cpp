@@ -1,0 +1,211 @@
+// Bytes from the terminal to key presses: sequences, UTF-8, the wait for the rest of a
+// sequence (on a clock the test sets), and input in awkward pieces.
+#include "screen/console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace con::term {
+namespace {
+
+// Keys as text, so that a failure shows what came: "a", "<0x08>", "<special>".
+std::string show(const std::vector<Key>& keys) {
+  std::string s;
+  for (const Key& k : keys) {
+    if (k.kind == Key::Kind::Special) {
+      s += "<special>";
+    } else if (k.kind == Key::Kind::End) {
+      s += "<end>";
+    } else if (k.ch >= 0x20 && k.ch < 0x7F) {
+      s += static_cast<char>(k.ch);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<0x%02X>", k.ch);
+      s += hex;
+    }
+  }
+  return s;
+}
+
+// Feeds each piece at 1 ms intervals, then lets the wait for held-back bytes run out.
+std::string decode(const std::vector<std::string>& pieces, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
+  std::vector<Key> keys;
+  std::int64_t now = 0;
+  for (const std::string& piece : pieces) {
+    for (const Key& k : decoder.feed(piece, now)) keys.push_back(k);
+    ++now;
+  }
+  for (const Key& k : decoder.tick(now + KeyDecoder::kSequenceWaitMs)) keys.push_back(k);
+  return show(keys);
+}
+
+TEST(KeyDecoderTest, KeysFromTheirBytes) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    const char* keys;
+  } cases[] = {
+      {"letters and digits", {"ab1 2"}, "ab1 2"},
+      {"Enter as CR", {"1\r"}, "1<0x0D>"},
+      {"Enter as LF", {"1\n"}, "1<0x0D>"},
+      {"CR LF is one Enter", {"1\r\n2"}, "1<0x0D>2"},
+      {"CR and LF apart is one Enter", {"1\r", "\n2"}, "1<0x0D>2"},
+      {"two LFs are two Enters", {"\n\n"}, "<0x0D><0x0D>"},
+      {"DEL is Backspace", {"a\x7f"}, "a<0x08>"},
+      {"Ctrl-H is Backspace", {"a\x08"}, "a<0x08>"},
+      {"Ctrl-D passes as itself", {"\x04"}, "<0x04>"},
+      {"Tab passes as itself", {"\t"}, "<0x09>"},
+      {"arrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, "<special><special><special><special>"},
+      {"arrows in application mode", {"\x1bOA\x1bOD"}, "<special><special>"},
+      {"Home End PgUp PgDn", {"\x1b[H\x1b[F\x1b[5~\x1b[6~"}, "<special><special><special><special>"},
+      {"VT220 Home and End", {"\x1b[1~\x1b[4~"}, "<special><special>"},
+      {"Insert and Delete", {"\x1b[2~\x1b[3~"}, "<special><special>"},
+      {"F1 and F12", {"\x1bOP\x1b[24~"}, "<special><special>"},
+      {"F1 of the Linux console", {"\x1b[[A"}, "<special>"},
+      {"Ctrl-Right, not in the table", {"\x1b[1;5C"}, "<special>"},
+      {"Shift-F5, not in the table", {"\x1b[15;2~x"}, "<special>x"},
+      {"keypad Enter", {"\x1bOM"}, "<0x0D>"},
+      {"Alt-x is Esc then x", {"\x1bx"}, "<0x1B>x"},
+      {"Esc Esc", {"\x1b\x1b"}, "<0x1B><0x1B>"},
+      {"Esc then an arrow", {"\x1b\x1b[A"}, "<0x1B><special>"},
+      {"a key between letters", {"a\x1b[Cb"}, "a<special>b"},
+      {"a sequence cut by a control byte", {"\x1b[1\x01z"}, "<0x1B>[1<0x01>z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decode(c.pieces), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    const char* keys;
+  } cases[] = {
+      {"after the Esc", {"\x1b", "[A"}, "<special>"},
+      {"after the bracket", {"\x1b[", "B"}, "<special>"},
+      {"byte by byte", {"\x1b", "[", "2", "4", "~"}, "<special>"},
+      {"a modified key byte by byte", {"\x1b", "[", "1", ";", "5", "D"}, "<special>"},
+      {"a Linux console key", {"\x1b[", "[", "E"}, "<special>"},
+      {"UTF-8 after its lead byte", {"\xc3", "\xb1"}, "<0xA4>"},
+      {"three-byte UTF-8 byte by byte", {"\xe2", "\x82", "\xa7"}, "<0x9E>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decode(c.pieces), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, Utf8BecomesCodePage437OrNothing) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* keys;
+  } cases[] = {
+      {"n with tilde", "\xc3\xb1", "<0xA4>"},
+      {"capital N with tilde", "\xc3\x91", "<0xA5>"},
+      {"inverted question mark", "\xc2\xbf", "<0xA8>"},
+      {"e acute among letters", "a\xc3\xa9z", "a<0x82>z"},
+      {"pound sign", "\xc2\xa3", "<0x9C>"},
+      {"not in the code page: A acute", "\xc3\x81x", "x"},
+      {"not in the code page: euro sign", "\xe2\x82\xac", ""},
+      {"not in the code page: an emoji", "\xf0\x9f\x98\x80y", "y"},
+      {"a C1 control", "\xc2\x85", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decode({c.bytes}), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, BrokenUtf8IsDroppedAndWhatFollowsKept) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* keys;
+  } cases[] = {
+      {"a lone continuation byte", "a\x80z", "az"},
+      {"a lead byte before ASCII", "\xc3z", "z"},
+      {"a lead byte before another character", "\xc3\xc3\xb1", "<0xA4>"},
+      {"a three-byte start cut short", "\xe2\x82z", "z"},
+      {"an overlong slash", "\xc0\xaf/", "/"},
+      {"an overlong three-byte form", "\xe0\x80\xafk", "k"},
+      {"a surrogate", "\xed\xa0\x80k", "k"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80k", "k"},
+      {"bytes never used in UTF-8", "\xfe\xff" "k", "k"},
+      {"a lead byte at the very end", "k\xc3", "k"},
+      {"a lead byte before an Esc sequence", "\xc3\x1b[A", "<special>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decode({c.bytes}), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, Latin1TerminalsSendOneBytePerCharacter) {
+  EXPECT_EQ(decode({"\xf1\xd1\xbf" "a"}, false), "<0xA4><0xA5><0xA8>a");
+  EXPECT_EQ(decode({"\x85\xc1"}, false), "");  // a C1 control; A acute is not in the code page
+}
+
+TEST(KeyDecoderTest, ALoneEscIsEscOnceTheShortWaitIsOver) {
+  KeyDecoder decoder;
+  EXPECT_EQ(show(decoder.feed("\x1b", 1000)), "");
+  ASSERT_TRUE(decoder.deadline().has_value());
+  EXPECT_EQ(*decoder.deadline(), 1000 + KeyDecoder::kSequenceWaitMs);
+  EXPECT_EQ(show(decoder.tick(1000 + KeyDecoder::kSequenceWaitMs - 1)), "");
+  EXPECT_EQ(show(decoder.tick(1000 + KeyDecoder::kSequenceWaitMs)), "<0x1B>");
+  EXPECT_FALSE(decoder.deadline().has_value());
+  // What comes later is a key of its own, not the rest of a sequence.
+  EXPECT_EQ(show(decoder.feed("[A", 1100)), "[A");
+}
+
+TEST(KeyDecoderTest, TheWaitCountsFromTheStartOfTheHeldBackBytes) {
+  KeyDecoder decoder;
+  EXPECT_EQ(show(decoder.feed("\x1b[", 0)), "");
+  EXPECT_EQ(show(decoder.feed("1", 6)), "");  // more of the same sequence: no new wait
+  EXPECT_EQ(show(decoder.tick(KeyDecoder::kSequenceWaitMs)), "<0x1B>[1");
+  // Keys decoded ahead of an incomplete sequence do not shorten its wait.
+  EXPECT_EQ(show(decoder.feed("x", 100)), "x");
+  EXPECT_EQ(show(decoder.feed("y\x1b", 105)), "y");
+  EXPECT_EQ(show(decoder.tick(105 + KeyDecoder::kSequenceWaitMs - 1)), "");
+  EXPECT_EQ(show(decoder.tick(105 + KeyDecoder::kSequenceWaitMs)), "<0x1B>");
+}
+
+TEST(KeyDecoderTest, EndOfInputDecodesWhatIsHeldBack) {
+  KeyDecoder decoder;
+  EXPECT_EQ(show(decoder.feed("a\x1b", 0)), "a");
+  EXPECT_EQ(show(decoder.finish()), "<0x1B>");
+  EXPECT_EQ(show(decoder.finish()), "");
+}
+
+TEST(KeyDecoderTest, TheTerminalsOwnSequencesJoinTheTable) {
+  KeyDecoder decoder;
+  decoder.add_sequence("\x1b[[Z", Key::special());  // a prefix of nothing known
+  decoder.add_sequence("x", Key::special());        // not a sequence: ignored
+  EXPECT_EQ(show(decoder.feed("\x1b[[Zx", 0)), "<special>x");
+}
+
+TEST(KeyDecoderTest, TenThousandBytesInAwkwardPieces) {
+  std::string bytes;
+  std::string expected;
+  const std::string pattern[] = {"a", "\x1b[A", "\xc3\xb1", "\r\n", "\x1b[15;2~", "z"};
+  const std::string shown[] = {"a", "<special>", "<0xA4>", "<0x0D>", "<special>", "z"};
+  for (std::size_t i = 0; bytes.size() < 10'000; ++i) {
+    bytes += pattern[i % 6];
+    expected += shown[i % 6];
+  }
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096},
+                            bytes.size()}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) pieces.push_back(bytes.substr(at, piece));
+    EXPECT_EQ(decode(pieces), expected);
+  }
+}
+
+}  // namespace
+}  // namespace con::term
