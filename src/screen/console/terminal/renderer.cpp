@@ -125,7 +125,7 @@ struct Renderer::State {
   bool in_curses = false;  // false while the terminal is given back (Ctrl-Z)
   bool sent = false;       // anything was ever sent to the terminal
   int cursor = -1;         // curs_set state: -1 unknown, 0 hidden, 1 shown
-  std::unique_ptr<Grid> shown;  // the game's screen as stdscr holds it; null: repaint all
+  std::vector<Cell> shown;  // the cells stdscr holds, row by row; empty: repaint all
   bool notice = false;          // stdscr holds the notice
   std::array<std::array<short, 8>, 16> pairs{};  // ANSI fg, bg -> colour pair (0: none yet)
   short next_pair = 1;
@@ -133,7 +133,7 @@ struct Renderer::State {
   std::string frame;
 
   short pair_for(const Style& style);
-  void put_cells(int y, const Cell* cells, int n);
+  void put_cells(int y, int x0, const Cell* cells, int n);
   void paint_grid(const Grid& screen);
   void paint_notice();
   void show_cursor(bool on);
@@ -152,7 +152,7 @@ short Renderer::State::pair_for(const Style& style) {
   return pair;
 }
 
-void Renderer::State::put_cells(int y, const Cell* cells, int n) {
+void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
   if (unicode) {
     std::array<cchar_t, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
@@ -165,7 +165,7 @@ void Renderer::State::put_cells(int y, const Cell* cells, int n) {
       if (text[0] == 0) text[0] = static_cast<unsigned char>(cp437_fallback(cells[x].ch).ascii);
       setcchar(&row[static_cast<std::size_t>(x)], text, attrs, pair_for(style), nullptr);
     }
-    mvwadd_wchnstr(stdscr, y, 0, row.data(), n);
+    mvwadd_wchnstr(stdscr, y, x0, row.data(), n);
   } else {
     std::array<chtype, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
@@ -178,34 +178,55 @@ void Renderer::State::put_cells(int y, const Cell* cells, int n) {
       if (style.blink) ch |= A_BLINK;
       row[static_cast<std::size_t>(x)] = ch | COLOR_PAIR(pair_for(style));
     }
-    mvwaddchnstr(stdscr, y, 0, row.data(), n);
+    mvwaddchnstr(stdscr, y, x0, row.data(), n);
   }
 }
+
+namespace {
+
+bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00 || cell.ch == 0xFF; }
+
+// What the terminal is to show for a cell. A blank shows nothing of its foreground or blink,
+// so a blank over a blank of the same background stays as it is: a clear in a new colour
+// then costs nothing.
+Cell to_show(const Cell& want, const Cell& shown) {
+  if (blank(want) && blank(shown) && (want.attr & 0x70) == (shown.attr & 0x70)) return shown;
+  return want;
+}
+
+}  // namespace
 
 void Renderer::State::paint_grid(const Grid& screen) {
   if (notice) {
     werase(stdscr);
     notice = false;
   }
+  const bool fresh = shown.empty();
+  if (fresh) shown.resize(static_cast<std::size_t>(Grid::kCols * Grid::kRows));
   const int rows_shown = std::min(rows, Grid::kRows);
-  std::array<Cell, Grid::kCols> row;
   for (int y = 1; y <= rows_shown; ++y) {
-    bool same = shown != nullptr;
-    for (int x = 1; x <= Grid::kCols; ++x) {
-      row[static_cast<std::size_t>(x - 1)] = screen.at(x, y);
-      same = same && shown->at(x, y) == screen.at(x, y);
+    Cell* row = &shown[static_cast<std::size_t>((y - 1) * Grid::kCols)];
+    int first = fresh ? 0 : Grid::kCols;
+    int last = fresh ? Grid::kCols - 1 : -1;
+    for (int x = 0; x < Grid::kCols; ++x) {
+      const Cell want = screen.at(x + 1, y);
+      const Cell cell = fresh ? want : to_show(want, row[x]);
+      if (row[x] != cell) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+      row[x] = cell;
     }
-    if (!same) put_cells(y - 1, row.data(), Grid::kCols);
+    // Only the changed stretch: curses starts its work at the first cell it is given.
+    if (first <= last) put_cells(y - 1, first, row + first, last - first + 1);
   }
-  if (!shown) shown = std::make_unique<Grid>();
-  *shown = screen;
 }
 
 void Renderer::State::paint_notice() {
-  shown.reset();
+  shown.clear();
   notice = true;
   const std::vector<Cell> blank(static_cast<std::size_t>(cols), Cell{' ', kNoticeAttribute});
-  for (int y = 0; y < rows; ++y) put_cells(y, blank.data(), cols);
+  for (int y = 0; y < rows; ++y) put_cells(y, 0, blank.data(), cols);
   const auto lines = small_terminal_notice(cols, rows);
   const int count = static_cast<int>(lines.size());
   const int gap = rows >= 2 * count + 1 ? 1 : 0;  // a blank row between the lines if it fits
@@ -217,7 +238,7 @@ void Renderer::State::paint_notice() {
     const int left = (cols - width) / 2;
     for (int k = 0; k < width; ++k)
       cells[static_cast<std::size_t>(left + k)].ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]);
-    put_cells(top + i * (1 + gap), cells.data(), cols);
+    put_cells(top + i * (1 + gap), 0, cells.data(), cols);
   }
 }
 
@@ -292,8 +313,12 @@ bool Renderer::start(int out_fd, bool unicode, std::string& error) {
   scrollok(stdscr, FALSE);
   idlok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
-  if (has_colors() && start_color() == OK)
+  if (has_colors() && start_color() == OK) {
+    // Pair 0 is never drawn with; as the terminal's own colours it costs nothing to return to
+    // after each frame.
+    use_default_colors();
     s.palette = COLORS >= 16 ? Palette::Sixteen : COLORS >= 8 ? Palette::Eight : Palette::None;
+  }
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
     const auto wc = static_cast<wchar_t>(g);
@@ -330,7 +355,7 @@ void Renderer::repaint() {
   State& s = *s_;
   if (s.screen == nullptr || !s.in_curses) return;
   s.read_size();
-  s.shown.reset();
+  s.shown.clear();
   s.notice = false;
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -348,7 +373,7 @@ void Renderer::leave() {
     }
   }
   s.in_curses = false;
-  s.shown.reset();
+  s.shown.clear();
   s.notice = false;
   s.cursor = -1;
   clearok(curscr, TRUE);
