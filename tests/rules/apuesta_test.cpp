@@ -14,15 +14,7 @@ using testing_support::events_of;
 using testing_support::fg;
 using testing_support::row_text;
 
-class ApuestaTest : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
-  }
-};
+class ApuestaTest : public TableTest {};
 
 TEST_F(ApuestaTest, PuntosShowsPointsBeyondSixteenBits) {
   for (Puntos p : {Puntos{1000}, Puntos{0}, Puntos{33200}, Puntos{4000000000}}) {

@@ -28,13 +28,10 @@ constexpr int kSobrantes = 3;
 
 }  // namespace
 
-class ManoTest : public ConsoleTest {
+class ManoTest : public TableTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
+    TableTest::SetUp();
     backend.set_calendar_second(0);  // every draw takes the head of the list
     apu = 100;
   }

@@ -52,16 +52,7 @@ const Secuencia kSecuencias[] = {
 
 }  // namespace
 
-class SumasTest : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    // The table's colours, as the total line finds them.
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
-  }
-};
+class SumasTest : public TableTest {};
 
 TEST_F(SumasTest, WorkedSequencesForBothSides) {
   for (const Lado& lado : kLados) {

@@ -56,3 +56,14 @@ class ConsoleTest : public ::testing::Test {
 
   con::HeadlessBackend backend;
 };
+
+// A console cleared to the table's white on green, as the hand's writers find it.
+class TableTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    con::textbackground(10);
+    con::textcolor(15);
+    con::clrscr();
+  }
+};
