@@ -312,6 +312,7 @@ bool Renderer::start(int out_fd, bool unicode, std::string& error) {
   typeahead(-1);  // typed keys must not cut a frame short: every frame goes out whole
   scrollok(stdscr, FALSE);
   idlok(stdscr, FALSE);
+  idcok(stdscr, FALSE);  // else curses starts each changed row at its leading blanks and skips them
   leaveok(stdscr, TRUE);
   if (has_colors() && start_color() == OK) {
     // Pair 0 is never drawn with; as the terminal's own colours it costs nothing to return to
