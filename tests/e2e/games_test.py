@@ -197,18 +197,23 @@ def end_of_input(binary):
         check(g.stty_restored(), "the terminal settings are restored")
 
 
+def visible(cells):
+    """What the eye sees of a screen: every character and background, and the colour of each
+    character that is not a blank (a blank shows nothing of its foreground)."""
+    return [[(c.ch, c.bg, None if c.ch == " " else c.fg) for c in row] for row in cells]
+
+
 def resized(binary):
     """Shrinking to 60x20 shows a notice; growing back gives the same screen as before."""
     with Game(binary, "resize") as g:
         g.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...", timeout=20)
-        before = g._tmux("capture-pane", "-p", "-e", "-t", "main")
+        before = visible(g.cells())
         g.resize(60, 20)
         time.sleep(0.5)
         small = g._tmux("capture-pane", "-p", "-t", "main")
         check("80" in small and "60" in small, f"the notice gives both sizes:\n{small}")
         g.resize(80, 50)
-        g.wait_for(lambda c: g._tmux("capture-pane", "-p", "-e", "-t", "main") == before,
-                   timeout=5, what="the screen as before")
+        g.wait_for(lambda cells: visible(cells) == before, timeout=5, what="the screen as before")
         g.send("C-c")
         g.status(timeout=10)
 

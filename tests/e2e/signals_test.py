@@ -267,8 +267,13 @@ def one_run(binary, i, moment, kind, seed, baseline):
               "the terminal settings are not restored")
         p.wait(lambda: "AFTER THE GAME" in p.capture(), "the supervisor's line")
         check(p.modes() == baseline, f"the screen modes are {p.modes()!r}, expected {baseline!r}")
-        line = next(ln for ln in p.capture(escapes=True).splitlines() if "AFTER THE GAME" in ln)
-        check("\x1b" not in line, f"text after the game is not in the default colours: {line!r}")
+        rows = parse_capture(p.tmux("capture-pane", "-p", "-e", "-N", "-t", "main"), 80)
+        text = ["".join(c.ch for c in row) for row in rows]
+        y = next(i for i, t in enumerate(text) if "AFTER THE GAME" in t)
+        x = text[y].index("AFTER THE GAME")
+        colours = {(c.fg, c.bg, c.bold) for c in rows[y][x:x + len("AFTER THE GAME")]}
+        check(colours == {(7, 0, False)},
+              f"text after the game is not in the default colours: {colours}")
         return what, sent, None
     except Exception:  # noqa: BLE001 - every failure of a run is reported with its run
         return what, sent, traceback.format_exc(limit=3)
