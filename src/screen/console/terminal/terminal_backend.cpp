@@ -88,14 +88,16 @@ struct TerminalBackend::Impl {
   }
   void queue(const std::vector<Key>& typed) { keys.insert(keys.end(), typed.begin(), typed.end()); }
 
-  int decoder_timeout_ms() const {
+  // Nanoseconds until the decoder gives up waiting for the rest of a key, -1 for none.
+  std::int64_t decoder_timeout_ns() const {
     const auto deadline = decoder.deadline();
     if (!deadline) return -1;
-    // One more millisecond: poll may wake a little before the deadline.
-    return static_cast<int>(std::max<std::int64_t>(0, *deadline - monotonic_ms() + 1));
+    // One more millisecond: the decoder counts in whole milliseconds.
+    return std::max<std::int64_t>(0, (*deadline + 1) * 1'000'000 - monotonic_ns());
   }
 
-  void pump(int timeout_ms);
+  // Waits up to `timeout_ns` (-1: no limit) for keys or signals, and takes what came.
+  void pump(std::int64_t timeout_ns);
   void read_input();
   void end_input();
   void on_signal(int sig);
@@ -108,9 +110,11 @@ struct TerminalBackend::Impl {
   void undo();
 };
 
-void TerminalBackend::Impl::pump(int timeout_ms) {
+void TerminalBackend::Impl::pump(std::int64_t timeout_ns) {
   pollfd fds[2] = {{input_ended ? -1 : kInputFd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeout_ms);
+  // To the nanosecond: a timeout in whole milliseconds would wake each frame up to 1 ms late.
+  timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000), static_cast<long>(timeout_ns % 1'000'000'000)};
+  const int ready = ::ppoll(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
   if (ready < 0) return;  // EINTR: the signal is in the pipe for the next round
   if (fds[1].revents & POLLIN) {
     for (int sig : term::signals::take()) on_signal(sig);
@@ -227,7 +231,7 @@ Key TerminalBackend::read_key(const Grid& screen, bool line_input) {
       return key;
     }
     if (d.input_ended) return Key::end();
-    d.pump(d.decoder_timeout_ms());
+    d.pump(d.decoder_timeout_ns());
   }
 }
 
@@ -239,11 +243,8 @@ void TerminalBackend::delay(const Grid& screen, int ms) {
   for (;;) {
     const std::int64_t left_ns = deadline - monotonic_ns();
     if (left_ns <= 0) return;
-    // Rounded up: a delay is never short.
-    int timeout = static_cast<int>((left_ns + 999'999) / 1'000'000);
-    const int decoder_timeout = d.decoder_timeout_ms();
-    if (decoder_timeout >= 0 && decoder_timeout < timeout) timeout = decoder_timeout;
-    d.pump(timeout);
+    const std::int64_t decoder_timeout = d.decoder_timeout_ns();
+    d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
 }
 
