@@ -150,8 +150,10 @@ def game_lost_then_quit(binary):
         text_is(cells, 30, 31, "-> LA PC GANA!!!", WHITE, GREEN)
         g.type("1")
         g.send("Enter")
-        cells = g.wait_text(18, 54, "CUANTO DESEAS APOSTAR:")
+        # The last hand's table still shows its bet prompt: wait for the new points instead.
+        cells = g.wait_text(11, 52, "   PUNTOS: 900 ")
         text_is(cells, 52, 11, "   PUNTOS: 900", WHITE, GREEN)
+        text_is(cells, 54, 18, "CUANTO DESEAS APOSTAR:", WHITE, GREEN)
         g.type("9")
         g.send("Enter")
         cells = g.wait_text(21, 57, "APUESTA NO VALIDA", timeout=10)
