@@ -148,12 +148,6 @@ class Game:
         text = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "main")
         return parse_capture(text, self.width)
 
-    def text(self, row, x1=1, x2=None):
-        """The characters of a row (1-based, inclusive columns)."""
-        cells = self.cells()
-        x2 = x2 or self.width
-        return "".join(c.ch for c in cells[row - 1][x1 - 1:x2])
-
     def wait_for(self, predicate, timeout=30.0, what="screen"):
         deadline = time.monotonic() + timeout
         while True:
@@ -167,7 +161,7 @@ class Game:
 
     def wait_text(self, row, x, text, timeout=30.0):
         return self.wait_for(
-            lambda cells: "".join(c.ch for c in cells[row - 1][x - 1:x - 1 + len(text)]) == text,
+            lambda cells: row_string(cells, row, x, x + len(text) - 1) == text,
             timeout, f"{text!r} at ({x}, {row})")
 
     def status(self, timeout=90.0):
@@ -194,4 +188,5 @@ class Game:
 
 
 def row_string(cells, row, x1, x2):
+    """The characters of a row from column x1 to x2 (1-based, inclusive)."""
     return "".join(c.ch for c in cells[row - 1][x1 - 1:x2])

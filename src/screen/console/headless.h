@@ -45,8 +45,8 @@ class HeadlessBackend final : public Backend {
   // which case it moves on with the virtual clock.
   void set_calendar_second(std::int64_t second, bool advancing = false);
 
-  // Whether the terminal saw a screen with each delay and read (tests that play thousands
-  // of hands turn the snapshots off to keep memory flat).
+  // Whether each delay, read and exit keeps a copy of the screen (tests that play thousands
+  // of hands turn the copies off to keep memory flat).
   void keep_snapshots(bool keep) { keep_snapshots_ = keep; }
 
   std::int64_t now_ms() const { return now_ms_; }

@@ -47,13 +47,11 @@ std::optional<LineInput::Line> LineInput::read_line() {
     if (ch < 0x20 && ch != kTab) continue;  // other control keys are not typed text
     if (text.size() >= kMaxLine) continue;
     text += static_cast<char>(ch);
-    echo(ch == kTab ? ' ' : ch);
+    screen_.put_plain(ch == kTab ? ' ' : ch);  // the echo, as plain output
   }
   if (text.empty()) return std::nullopt;
   return Line{text, false};
 }
-
-void LineInput::echo(std::uint8_t ch) { screen_.put_plain(ch); }
 
 void LineInput::erase_last_echo() {
   // The echo may have wrapped onto the next row; step back across the wrap.

@@ -30,7 +30,6 @@ class LineInput {
   bool ended() const { return ended_; }
 
  private:
-  void echo(std::uint8_t ch);
   void erase_last_echo();
 
   Grid& screen_;

@@ -225,8 +225,8 @@ void Renderer::State::paint_grid(const Grid& screen) {
 void Renderer::State::paint_notice() {
   shown.clear();
   notice = true;
-  const std::vector<Cell> blank(static_cast<std::size_t>(cols), Cell{' ', kNoticeAttribute});
-  for (int y = 0; y < rows; ++y) put_cells(y, 0, blank.data(), cols);
+  const std::vector<Cell> blanks(static_cast<std::size_t>(cols), Cell{' ', kNoticeAttribute});
+  for (int y = 0; y < rows; ++y) put_cells(y, 0, blanks.data(), cols);
   const auto lines = small_terminal_notice(cols, rows);
   const int count = static_cast<int>(lines.size());
   const int gap = rows >= 2 * count + 1 ? 1 : 0;  // a blank row between the lines if it fits
