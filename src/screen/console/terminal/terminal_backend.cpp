@@ -19,8 +19,10 @@
 #include "screen/console/terminal/pacing.h"
 #include "screen/console/terminal/renderer.h"
 #include "screen/console/terminal/signals.h"
+#include "screen/console/terminal/terminal_type.h"
 #include "screen/console/terminal/tone.h"
 #include "screen/console/terminal/tty.h"
+#include "screen/console/terminal/utf8_probe.h"
 
 namespace con {
 
@@ -54,15 +56,23 @@ std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
 
 bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
 
-// The user's locale; a plain C or POSIX one (no locale set at all, most often) gets UTF-8
-// where the system has it, as nearly every terminal today speaks it. An explicit other
-// code set is the terminal's own and is kept: its screens use the stand-ins.
-bool choose_utf8_locale() {
+// How long the terminal has to answer whether it shows UTF-8; without an answer in time
+// the game uses the stand-ins, which every terminal shows.
+constexpr int kProbeWaitMs = 100;
+
+// The user's locale. A plain C or POSIX one (no locale set at all, most often, as over
+// SSH) says nothing of the terminal: the terminal is asked, and gets UTF-8 where it shows
+// it and the system has it. An explicit other code set is the terminal's own and is kept:
+// its screens use the stand-ins. UTF-8 sent to a terminal that shows bytes is worse than
+// wrong glyphs: the bytes 0x80-0x9F in it are controls there (0x9A asks for the device
+// attributes, 0x90 opens a string that swallows what follows).
+bool choose_utf8_locale(std::string& typed) {
   std::setlocale(LC_ALL, "");
   if (codeset_is("UTF-8")) return true;
-  if (codeset_is("ANSI_X3.4-1968") && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr)
-    return codeset_is("UTF-8");
-  return false;
+  if (!codeset_is("ANSI_X3.4-1968")) return false;
+  if (term::terminal_shows_utf8(kInputFd, kOutputFd, kProbeWaitMs, typed) != true) return false;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return false;
+  return codeset_is("UTF-8");
 }
 
 }  // namespace
@@ -196,20 +206,28 @@ TerminalBackend::~TerminalBackend() {
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
+  if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
   if (!term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
   std::set_terminate(restore_and_terminate);
   // Our handlers go in before curses starts, so that it installs none of its own.
   if (!term::signals::install(error)) return false;
-  const bool utf8 = choose_utf8_locale();
-  if (!d.renderer.start(kOutputFd, utf8, error) || !term::tty::enter_game_mode(error)) {
+  // Game mode first: the locale may depend on the terminal's answer to a query.
+  if (!term::tty::enter_game_mode(error)) {
+    d.undo();
+    return false;
+  }
+  std::string typed;
+  const bool utf8 = choose_utf8_locale(typed);
+  if (!d.renderer.start(kOutputFd, utf8, error)) {
     d.undo();
     return false;
   }
   term::tty::set_crash_reset(kOutputFd, d.renderer.crash_reset());
   d.decoder = term::KeyDecoder(utf8);
   for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
+  d.queue(d.decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
   term::tty::silence_stderr();
   d.speaker.start();
   d.running = true;
