@@ -32,6 +32,7 @@ constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
 
 TerminalBackend* g_running = nullptr;  // restored by atexit if nothing else did
+TerminalBackend::Wait g_wait = ::ppoll;  // replaced by tests that make it fail
 
 void restore_at_exit() {
   if (g_running != nullptr) g_running->restore();
@@ -79,6 +80,7 @@ bool choose_utf8_locale(std::string& typed) {
 
 struct TerminalBackend::Impl {
   bool running = false;
+  std::string exit_note;  // for standard error once the terminal is given back
   term::Renderer renderer;
   term::KeyDecoder decoder;
   term::ToneGenerator speaker;
@@ -87,16 +89,42 @@ struct TerminalBackend::Impl {
   bool input_ended = false;
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
   bool cursor = false;
+  // While the terminal is too small for the game the notice shows and the game is paused:
+  // its delays stand still, keys typed are dropped, the speaker is silent.
+  bool paused = false;
+  std::int64_t paused_since_ns = 0;
+  std::int64_t paused_before_ns = 0;  // the length of the pauses that are over
+  int paused_hz = 0;
 
   void draw(const Grid& grid, bool with_cursor) {
     screen = &grid;
     cursor = with_cursor;
     renderer.draw(grid, with_cursor);
+    follow_size();
   }
   void redraw() {
-    if (screen != nullptr) renderer.draw(*screen, cursor);
+    if (screen != nullptr) draw(*screen, cursor);
   }
-  void queue(const std::vector<Key>& typed) { keys.insert(keys.end(), typed.begin(), typed.end()); }
+  void follow_size() {
+    if (renderer.too_small() == paused) return;
+    paused = !paused;
+    if (paused) {
+      paused_since_ns = monotonic_ns();
+      paused_hz = speaker.frequency();
+      speaker.set(0);
+    } else {
+      paused_before_ns += monotonic_ns() - paused_since_ns;
+      speaker.set(paused_hz);
+      pacing.interrupt();
+    }
+  }
+  // How long the game has been paused in all, up to now.
+  std::int64_t paused_ns() const {
+    return paused_before_ns + (paused ? monotonic_ns() - paused_since_ns : 0);
+  }
+  void queue(const std::vector<Key>& typed) {
+    if (!paused) keys.insert(keys.end(), typed.begin(), typed.end());
+  }
 
   // Nanoseconds until the decoder gives up waiting for the rest of a key, -1 for none.
   std::int64_t decoder_timeout_ns() const {
@@ -118,14 +146,21 @@ struct TerminalBackend::Impl {
     undo();
   }
   void undo();
+  // The wait cannot go on: the terminal back, one line on standard error, status 1.
+  [[noreturn]] void fail(const std::string& reason);
 };
 
 void TerminalBackend::Impl::pump(std::int64_t timeout_ns) {
   pollfd fds[2] = {{input_ended ? -1 : kInputFd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
   // To the nanosecond: a timeout in whole milliseconds would wake each frame up to 1 ms late.
   timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000), static_cast<long>(timeout_ns % 1'000'000'000)};
-  const int ready = ::ppoll(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
-  if (ready < 0) return;  // EINTR: the signal is in the pipe for the next round
+  const int ready = g_wait(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
+  if (ready < 0) {
+    // EINTR: the signal is in the pipe for the next round. Any other error would come back
+    // at once on every round, a busy loop.
+    if (errno == EINTR || errno == EAGAIN) return;
+    fail(std::string("no se puede esperar a las teclas: ") + std::strerror(errno));
+  }
   if (fds[1].revents & POLLIN) {
     for (int sig : term::signals::take()) on_signal(sig);
   }
@@ -183,9 +218,20 @@ void TerminalBackend::Impl::suspend() {
   term::tty::enter_game_mode(ignored);
   renderer.repaint();
   redraw();
-  speaker.set(hz);
+  if (paused) {
+    paused_hz = hz;  // it sounds again when the notice goes
+  } else {
+    speaker.set(hz);
+  }
   pacing.interrupt();
   for (int sig : noted) on_signal(sig);
+}
+
+void TerminalBackend::Impl::fail(const std::string& reason) {
+  restore();
+  const std::string line = "blackjack: " + reason + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  std::exit(1);
 }
 
 void TerminalBackend::Impl::undo() {
@@ -243,12 +289,12 @@ Key TerminalBackend::read_key(const Grid& screen, bool line_input) {
   if (!d.running) return Key::end();
   d.draw(screen, line_input);
   for (;;) {
-    if (!d.keys.empty()) {
+    if (!d.paused && !d.keys.empty()) {
       const Key key = d.keys.front();
       d.keys.pop_front();
       return key;
     }
-    if (d.input_ended) return Key::end();
+    if (!d.paused && d.input_ended) return Key::end();
     d.pump(d.decoder_timeout_ns());
   }
 }
@@ -258,10 +304,15 @@ void TerminalBackend::delay(const Grid& screen, int ms) {
   if (!d.running) return;
   d.draw(screen, false);
   const std::int64_t deadline = d.pacing.next_deadline(monotonic_ns(), ms);
+  const std::int64_t paused_at_start = d.paused_ns();
   for (;;) {
-    const std::int64_t left_ns = deadline - monotonic_ns();
-    if (left_ns <= 0) return;
     const std::int64_t decoder_timeout = d.decoder_timeout_ns();
+    if (d.paused) {  // the delay stands still until the notice goes
+      d.pump(decoder_timeout);
+      continue;
+    }
+    const std::int64_t left_ns = deadline + (d.paused_ns() - paused_at_start) - monotonic_ns();
+    if (left_ns <= 0) return;
     d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
 }
@@ -277,7 +328,17 @@ std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64
 void TerminalBackend::exit(const Grid& screen, int status) {
   if (impl_->running) impl_->draw(screen, false);
   restore();
+  // The game's last words, where the terminal keeps them: leaving its alternate screen
+  // took them away with the game's screen.
+  if (!impl_->exit_note.empty()) {
+    const std::string line = "blackjack: " + impl_->exit_note + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  }
   std::exit(status);
 }
+
+void TerminalBackend::exit_note(std::string_view text) { impl_->exit_note = text; }
+
+void TerminalBackend::replace_wait(Wait wait) { g_wait = wait != nullptr ? wait : ::ppoll; }
 
 }  // namespace con
