@@ -107,7 +107,7 @@ std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor) {
   // Every blink change is also a cursor change (32 = 2 x 16).
   const std::int64_t period = cursor ? kCursorFrames : kBlinkFrames;
   const std::int64_t next = (frame_at(elapsed_ms) / period + 1) * period;
-  return ms_of_frame(next) - std::max<std::int64_t>(elapsed_ms, 0);
+  return ms_of_frame(next) - elapsed_ms;
 }
 
 void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
