@@ -91,9 +91,10 @@ Colours colours_of(std::uint8_t attr, bool blink_shown) {
 void put_row(std::uint8_t* out, unsigned pattern, Colours c) {
   const auto& mask = dot_masks().of[pattern];
   const std::uint32_t diff = c.fg ^ c.bg;
-  std::uint32_t dots[kCellWidth];
-  for (int d = 0; d < kCellWidth; ++d) dots[d] = c.bg ^ (diff & mask[d]);
-  std::memcpy(out, dots, sizeof dots);
+  for (int d = 0; d < kCellWidth; ++d) {
+    const std::uint32_t dot = c.bg ^ (diff & mask[d]);
+    std::memcpy(out + d * kBytesPerPixel, &dot, sizeof dot);
+  }
 }
 
 }  // namespace
