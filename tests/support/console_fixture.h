@@ -10,6 +10,7 @@
 #include "game/estado.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
+#include "support/nodos_contados.h"
 
 namespace testing_support {
 
