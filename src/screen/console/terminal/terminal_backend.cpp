@@ -15,12 +15,12 @@
 #include <deque>
 #include <exception>
 
+#include "screen/console/pacing.h"
+#include "screen/console/sdl_audio/sdl_speaker.h"
 #include "screen/console/terminal/key_decoder.h"
-#include "screen/console/terminal/pacing.h"
 #include "screen/console/terminal/renderer.h"
 #include "screen/console/terminal/signals.h"
 #include "screen/console/terminal/terminal_type.h"
-#include "screen/console/terminal/tone.h"
 #include "screen/console/terminal/tty.h"
 #include "screen/console/terminal/utf8_probe.h"
 
@@ -83,8 +83,8 @@ struct TerminalBackend::Impl {
   std::string exit_note;  // for standard error once the terminal is given back
   term::Renderer renderer;
   term::KeyDecoder decoder;
-  term::ToneGenerator speaker;
-  term::Pacing pacing;
+  SdlSpeaker speaker;
+  Pacing pacing;
   std::deque<Key> keys;  // typed ahead, waiting for a read
   bool input_ended = false;
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
@@ -252,6 +252,10 @@ TerminalBackend::~TerminalBackend() {
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
+    error = "la entrada y la salida deben ser un terminal";
+    return false;
+  }
   if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
   if (!term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
@@ -266,6 +270,10 @@ bool TerminalBackend::start(std::string& error) {
   }
   std::string typed;
   const bool utf8 = choose_utf8_locale(typed);
+  // The renderer sets and puts back LINES and COLUMNS while curses starts. setenv is not
+  // thread-safe: it may move the environment while another thread reads it, and SDL and the
+  // sound server's library read it as the device opens. So it happens before the speaker's
+  // thread exists, and nothing changes the environment after it.
   if (!d.renderer.start(kOutputFd, utf8, error)) {
     d.undo();
     return false;
@@ -275,7 +283,7 @@ bool TerminalBackend::start(std::string& error) {
   for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
   d.queue(d.decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
   term::tty::silence_stderr();
-  d.speaker.start();
+  d.speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   d.running = true;
   g_running = this;
   return true;
