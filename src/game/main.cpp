@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
       std::fputs("blackjack " BLACKJACK_VERSION "\n", stdout);
       return 0;
     case Options::Action::Usage:
-      std::fputs(kUsage, stderr);
+      std::fputs(usage_error(options).c_str(), stderr);
       return 2;
     case Options::Action::Play:
       break;

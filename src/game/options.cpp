@@ -9,10 +9,19 @@ const char* const kHelp =
     "uso: blackjack [--help | --version]\n"
     "\n"
     "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta).\n"
-    "Las opciones de los menus se escriben y se confirman con Enter.\n"
     "\n"
     "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la version y termina\n";
+    "  --version  muestra la version y termina\n"
+    "\n"
+    "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
+    "  carga, puntos finales, creditos  cualquier tecla\n"
+    "  menu de inicio                   1 jugar, 2 salir\n"
+    "  apuesta                          1 100, 2 200, 3 500 puntos\n"
+    "  menu de la mano                  1 otra carta, 2 plantarse, 3 dejar el juego\n"
+    "  otra vez                         1 otra mano, 2 terminar\n"
+    "  Ctrl-C                           termina el juego en el acto\n"
+    "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta)\n"
+    "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n";
 
 Options parse_options(std::span<const char* const> args) {
   Options options;
@@ -23,9 +32,21 @@ Options parse_options(std::span<const char* const> args) {
     else if (arg == "--version")
       action = Options::Action::Version;
     else
-      return {Options::Action::Usage, {}};
-    if (options.action != Options::Action::Play) return {Options::Action::Usage, {}};
+      return {Options::Action::Usage, {}, std::string(arg)};
+    if (options.action != Options::Action::Play)  // each comes alone
+      return {Options::Action::Usage, {}, std::string(arg)};
     options.action = action;
   }
   return options;
+}
+
+std::string usage_error(const Options& options) {
+  const std::string_view arg = options.fault;
+  std::string line = "blackjack: ";
+  if (arg.size() > 1 && arg[0] == '-' && arg != "--help" && arg != "--version")
+    line += "opcion desconocida: ";
+  else
+    line += "argumento de mas: ";
+  line += arg.empty() ? "''" : std::string(arg);
+  return line + "\n" + kUsage;
 }
