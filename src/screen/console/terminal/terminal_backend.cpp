@@ -208,8 +208,12 @@ void TerminalBackend::Impl::on_signal(int sig) {
 void TerminalBackend::Impl::suspend() {
   const int hz = speaker.frequency();
   speaker.set(0);
-  renderer.leave();
-  term::tty::restore_modes();
+  {
+    const term::tty::BackgroundAllowed allowed;
+    renderer.leave();
+    term::tty::restore_modes();
+  }
+  // SIGTTOU is back: continued by `bg`, the game stops again as it takes the terminal.
   term::signals::stop_now();
   // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
   std::vector<int> noted = term::signals::take();
@@ -235,6 +239,7 @@ void TerminalBackend::Impl::fail(const std::string& reason) {
 }
 
 void TerminalBackend::Impl::undo() {
+  const term::tty::BackgroundAllowed allowed;  // ended (kill %1) while in the background
   speaker.stop();
   renderer.stop();
   term::tty::restore_modes();
