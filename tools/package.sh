@@ -4,7 +4,8 @@
 # usage: tools/package.sh [BUILD_DIR]   (default build-deb); prints the .deb's path last.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$source_dir/build-deb}
+build=$(realpath -m "${1:-$source_dir/build-deb}")
+cd "$source_dir"  # dpkg-buildflags maps the current folder out of the debugging paths
 
 # Debian's build flags with all its hardening (immediate binding too).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
