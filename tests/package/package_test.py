@@ -148,13 +148,15 @@ def case_contents(source, build_dir, version):
 
 def case_lintian(source, build_dir, version):
     deb = the_deb(build_dir)
+    # Tags are judged here, so lintian's status only tells whether it ran.
     out = subprocess.run(["lintian", "--display-info", "--display-experimental", "--pedantic",
-                          "--color", "never", deb], capture_output=True, text=True)
+                          "--fail-on", "none", "--color", "never", deb],
+                         capture_output=True, text=True)
     print(out.stdout, out.stderr, sep="")
     tags = re.findall(r"^([EWIPX]): blackjack[^:]*: (\S+)", out.stdout, re.M)
     errors = [t for level, t in tags if level == "E"]
     warnings = [t for level, t in tags if level == "W" and t not in ACCEPTED_WARNINGS]
-    check(out.returncode in (0, 1), f"lintian did not run: {out.returncode} {out.stderr}")
+    check(out.returncode == 0, f"lintian did not run: {out.returncode} {out.stderr}")
     check(not errors, f"lintian errors: {errors}")
     check(not warnings, f"lintian warnings with no reason given: {warnings}")
 

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 from pathlib import Path
 
@@ -46,6 +47,8 @@ with tempfile.TemporaryDirectory() as scratch:
         names = set(z.namelist())
         expected = {f"blackjack-web-9.9.9/{n}" for n in [*page, "LICENSE.txt"]}
         check(names == expected, f"zip holds {sorted(names)}, expected {sorted(expected)}")
+        stamps = {i.date_time for i in z.infolist()}
+        check(stamps == {time.gmtime(int(EPOCH))[:6]}, f"entry times {stamps}, not the epoch's")
         for name, data in page.items():
             check(z.read(f"blackjack-web-9.9.9/{name}") == data, f"{name} changed in the zip")
         licence = z.read("blackjack-web-9.9.9/LICENSE.txt").decode()
