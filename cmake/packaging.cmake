@@ -1,10 +1,9 @@
 # The Debian package (`make deb`, tools/package.sh): one .deb made by CPack's DEB generator
 # from the install rules, installed under /usr, its version the project's.
 #
-# lintian on it: no errors, no warnings. What is left is at info level or below and stays on
-# purpose:
-# - hardening-no-fortify-functions (I), if it shows: the package build uses dpkg-buildflags,
-#   whose _FORTIFY_SOURCE=2 finds no call it could check in some of the objects.
+# lintian on it (--pedantic --display-info --display-experimental) reports nothing: no error,
+# no warning, no note. A warning that has to stay gets its reason here and its tag in
+# ACCEPTED_WARNINGS of tests/package/package_test.py, which fails on any other.
 set(BLACKJACK_MAINTAINER "The blackjack authors <maintainers@users.noreply.c-seed-90616bc2.example>"
   CACHE STRING "The package's maintainer, name <address>")
 
