@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "deck/nodo.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
@@ -23,6 +24,7 @@ int main() {
     juego();
   } catch (const con::ExitCalled&) {
   }
+  nodos::liberar_huerfanos();  // the keys ran out mid-hand
   const con::Grid* screen = nullptr;
   for (const auto& e : backend.timeline())
     if (e.screen && e.kind == con::Event::Kind::KeyWait) screen = e.screen.get();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deck/nodo.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     juego();
   } catch (const con::ExitCalled&) {
   }
+  nodos::liberar_huerfanos();  // the keys ran out mid-hand
 
   // The last screen shown at or before the chosen time; without one, the first read after
   // the keys ran out (or the exit).
