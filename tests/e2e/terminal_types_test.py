@@ -1,4 +1,5 @@
-"""Terminal types the game cannot draw on are refused at once, before anything is sent.
+"""Terminal types the game cannot draw on are refused at once, before anything is sent; an
+unknown option is named.
 
 Usage: terminal_types_test.py BINARY. The game runs on a pseudo-terminal with each TERM;
 standard error goes to a pipe so that what reaches the terminal is seen apart.
@@ -61,6 +62,11 @@ def main(binary):
             failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
         if time.monotonic() - start > 1:
             failures.append(f"TERM={term}: took {time.monotonic() - start:.1f} s")
+    p = subprocess.run([binary, "--bogus"], capture_output=True, text=True, timeout=5)
+    lines = p.stderr.splitlines()
+    if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \
+            len(lines) != 2 or not lines[1].startswith("uso: blackjack"):
+        failures.append(f"--bogus: status {p.returncode}, stderr {p.stderr!r}")
     if failures:
         raise AssertionError("\n".join(failures))
 
