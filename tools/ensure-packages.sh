@@ -7,8 +7,9 @@ set -euo pipefail
 declare -A sets=(
   # Building and running the game; python3 and console-data make the VGA font table.
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
-  # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux.
-  [test]="@play @package libgtest-dev tmux procps faketime libfaketime"
+  # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux
+  # (GNU screen for the suspend test inside it).
+  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
