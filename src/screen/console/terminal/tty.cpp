@@ -101,7 +101,7 @@ void crash_restore() noexcept {
   sigset_t ttou;  // a crash in the background must not stop halfway (see BackgroundAllowed)
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
-  ::pthread_sigmask(SIG_BLOCK, &ttou, nullptr);
+  ::sigprocmask(SIG_BLOCK, &ttou, nullptr);  // async-signal-safe
   if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
   if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);
   if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
