@@ -8,6 +8,7 @@
 #include "game/juego.h"
 #include "screen/console/console.h"
 #include "screen/console/terminal/terminal_backend.h"
+#include "screen/console/terminal/tty.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
@@ -29,6 +30,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  con::term::tty::open_missing_standard_fds();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kHelp, stdout);
     return 0;

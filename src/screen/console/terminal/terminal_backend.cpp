@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,10 +103,25 @@ struct TerminalBackend::Impl {
   void end_input();
   void on_signal(int sig);
   void suspend();
+  // Gives the terminal back with every signal held, so that nothing cuts the way out short;
+  // what came meanwhile takes effect after it, by its default action.
   void restore() {
+    sigset_t previous;
+    term::signals::hold_all(&previous);
+    give_back();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  [[noreturn]] void end_by(int sig) {
+    term::signals::hold_all();
+    give_back();
+    term::signals::die_by(sig);
+  }
+  void give_back() {
     if (!running) return;
     running = false;
+    if (!term::tty::begin_restore()) return;  // a crash handler did it
     undo();
+    term::tty::end_restore();
   }
   void undo();
 };
@@ -154,9 +170,8 @@ void TerminalBackend::Impl::on_signal(int sig) {
     case SIGTSTP:
       suspend();
       break;
-    default:  // SIGINT, SIGTERM, SIGHUP: the game ends at once
-      restore();
-      term::signals::die_by(sig);
+    default:  // SIGINT, SIGTERM, SIGHUP and the other ending ones: the game ends at once
+      if (term::signals::ends_game(sig)) end_by(sig);
   }
 }
 
@@ -169,6 +184,9 @@ void TerminalBackend::Impl::suspend() {
   // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
   std::vector<int> noted = term::signals::take();
   noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
+  // Ended while stopped: the terminal is the user's already, and stays so.
+  for (int sig : noted)
+    if (term::signals::ends_game(sig)) end_by(sig);
   std::string ignored;
   term::tty::enter_game_mode(ignored);
   renderer.repaint();
@@ -178,10 +196,12 @@ void TerminalBackend::Impl::suspend() {
   for (int sig : noted) on_signal(sig);
 }
 
+// The terminal first: the sound device may keep the rest waiting (for a bounded time).
 void TerminalBackend::Impl::undo() {
-  speaker.stop();
+  speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
+  speaker.stop();
   term::tty::restore_stderr();
   term::signals::uninstall();
 }
@@ -196,7 +216,7 @@ TerminalBackend::~TerminalBackend() {
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  if (!term::tty::save(kInputFd, error)) return false;
+  if (!term::tty::claim(kInputFd, error) || !term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
   std::set_terminate(restore_and_terminate);
