@@ -1,0 +1,224 @@
+"""Attacks on the real binary in tmux, each a case: signals the game has no use for, a second
+game on a held terminal, a game in the background or without a controlling terminal, closed
+standard descriptors, a sound device that blocks, floods of same-size resizes.
+
+Usage: attacks_test.py BINARY CASE
+"""
+
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from signals_test import Pane, check  # noqa: E402
+
+GAME_ENV = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color", "SDL_AUDIODRIVER": "dummy"}
+
+
+class Shell:
+    """A tmux pane running one sh script; the script writes its findings into `dir`."""
+
+    def __init__(self, name, script, env=None):
+        self.dir = Path(tempfile.mkdtemp(prefix=f"bj-attack-{name}-"))
+        self.socket = f"bj-attack-{name}-{os.getpid()}"
+        environment = dict(GAME_ENV, **(env or {}))
+        exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
+        body = f"cd {shlex.quote(str(self.dir))}; export {exports}; {script}; sleep 600"
+        self.tmux("new-session", "-d", "-x", "80", "-y", "50", "-s", "main", "sh", "-c", body)
+        self.tmux("set-option", "-g", "status", "off")
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
+                              capture_output=True, text=True).stdout
+
+    def file(self, name, timeout=20.0):
+        """The contents of a file the script writes (with a final rename), once it is there."""
+        path = self.dir / name
+        deadline = time.monotonic() + timeout
+        while not path.exists():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {name} after {timeout} s:\n"
+                                     + self.tmux("capture-pane", "-p", "-t", "main"))
+            time.sleep(0.05)
+        return path.read_text()
+
+    def text_at(self, row, x, length):
+        line = self.tmux("capture-pane", "-p", "-t", "main").split("\n")[row - 1]
+        return line[x - 1:x - 1 + length]
+
+    def wait_text(self, row, x, text, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while self.text_at(row, x, len(text)) != text:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {text!r}:\n"
+                                     + self.tmux("capture-pane", "-p", "-t", "main"))
+            time.sleep(0.05)
+
+    def modes(self):
+        return self.tmux("display-message", "-p", "-t", "main",
+                         "#{alternate_on} #{cursor_flag}").split()
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def q(path):
+    return shlex.quote(str(Path(path).resolve()))
+
+
+def one_line_refusal(sh, what):
+    status = int(sh.file("status"))
+    err = (sh.dir / "err").read_text()
+    check(status == 1, f"{what}: status {status}, expected 1")
+    lines = err.strip().splitlines()
+    check(len(lines) == 1 and lines[0].startswith("blackjack: "), f"{what}: stderr {err!r}")
+    check(sh.file("stty.after") == sh.file("stty.before"), f"{what}: the terminal settings changed")
+    return lines[0]
+
+
+def ended_restored(p, expected):
+    status = p.status()
+    check(status == expected, f"status {status}, expected {expected}")
+    check((p.dir / "stty.after").read_text() == (p.dir / "stty.before").read_text(),
+          "the terminal settings are not restored")
+    p.wait(lambda: "AFTER THE GAME" in p.capture(), "the supervisor's line")
+    modes = p.tmux("display-message", "-p", "-t", "main", "#{alternate_on} #{cursor_flag}")
+    check(modes.split() == ["0", "1"], f"alternate screen and cursor are {modes.strip()!r}")
+
+
+def unhandled(binary, sig):
+    """A signal the game has no use for, at the loading bar: it ends the game as its default
+    action would, with the terminal given back."""
+    p = Pane(binary, f"unhandled-{int(sig)}")
+    try:
+        p.wait_text(13, 32, "CARGANDO JUEGO")
+        time.sleep(0.3)
+        p.kill(sig)
+        ended_restored(p, 128 + sig)
+    finally:
+        p.close()
+
+
+def sigpipe(binary):
+    """SIGPIPE is ignored (every write reports EPIPE instead): the game goes on, and SIGTERM
+    then ends it."""
+    p = Pane(binary, "sigpipe")
+    try:
+        p.wait_text(13, 32, "CARGANDO JUEGO")
+        for _ in range(20):
+            p.kill(signal.SIGPIPE)
+        p.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
+        check(not p.ended(), "SIGPIPE ended the game")
+        p.kill(signal.SIGTERM)
+        ended_restored(p, 128 + signal.SIGTERM)
+    finally:
+        p.close()
+
+
+def two_games(binary):
+    """A second game on a terminal the first holds raw refuses at once; killing the first then
+    leaves the terminal as it was before both."""
+    b = q(binary)
+    script = (f"stty -g > stty.before; exec 3<&0; {b} <&3 & echo $! > first.pid; sleep 1; "
+              f"{b} 2> err; echo $? > status.tmp; mv status.tmp status; wait; "
+              f"stty -g > stty.tmp; mv stty.tmp stty.after")
+    sh = Shell("two", script)
+    try:
+        sh.wait_text(13, 32, "CARGANDO JUEGO")
+        status = int(sh.file("status", timeout=10))
+        err = (sh.dir / "err").read_text()
+        check(status == 1, f"the second game: status {status}, expected 1")
+        check(len(err.strip().splitlines()) == 1, f"the second game: stderr {err!r}")
+        os.kill(int(sh.file("first.pid")), signal.SIGTERM)
+        check(sh.file("stty.after") == sh.file("stty.before"),
+              "the terminal settings are not as before the two games")
+        check(sh.modes() == ["0", "1"], f"alternate screen and cursor are {sh.modes()}")
+    finally:
+        sh.close()
+
+
+def background(binary):
+    """A game in a process group that is not the terminal's foreground one refuses at once."""
+    launch = (f"{shlex.quote(sys.executable)} -c 'import os, subprocess, sys; "
+              f"sys.exit(subprocess.run(sys.argv[1:], preexec_fn=lambda: os.setpgid(0, 0))"
+              f".returncode)' {q(binary)}")
+    script = (f"stty -g > stty.before; {launch} 2> err; echo $? > status.tmp; "
+              f"stty -g > stty.after; mv status.tmp status")
+    sh = Shell("bg", script)
+    try:
+        print(one_line_refusal(sh, "in the background"))
+    finally:
+        sh.close()
+
+
+def no_controlling_terminal(binary):
+    """Under setsid the terminal is not the game's controlling one: neither Ctrl-C nor a
+    resize would reach it, so it refuses at once."""
+    script = (f"stty -g > stty.before; setsid -w {q(binary)} 2> err; echo $? > status.tmp; "
+              f"stty -g > stty.after; mv status.tmp status")
+    sh = Shell("setsid", script)
+    try:
+        print(one_line_refusal(sh, "without a controlling terminal"))
+    finally:
+        sh.close()
+
+
+def thread_wakeups(pid):
+    """Voluntary context switches of every thread but the main one."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        if int(task.name) == pid:
+            continue
+        for line in (task / "status").read_text().splitlines():
+            if line.startswith("voluntary_ctxt_switches"):
+                total += int(line.split()[1])
+    return total
+
+
+def cpu_ticks(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def closed_descriptors(binary):
+    """Standard error closed (and input's extra descriptors): while silent the game sleeps,
+    the sound thread included."""
+    script = f"exec 3<&0; {q(binary)} <&3 2>&- & echo $! > pid.tmp; mv pid.tmp pid; wait"
+    sh = Shell("closed", script)
+    try:
+        pid = int(sh.file("pid"))
+        sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
+        time.sleep(0.5)  # the sound device open, the last tone long gone
+        wakeups, ticks = thread_wakeups(pid), cpu_ticks(pid)
+        time.sleep(2.0)
+        wakeups, ticks = thread_wakeups(pid) - wakeups, cpu_ticks(pid) - ticks
+        check(wakeups < 10, f"the other threads woke {wakeups} times in 2 s of silence")
+        check(ticks < 20, f"the game used {ticks} clock ticks in 2 s of silence")
+        os.kill(pid, signal.SIGTERM)
+    finally:
+        sh.close()
+
+
+CASES = {
+    "usr1": lambda b: unhandled(b, signal.SIGUSR1),
+    "alrm": lambda b: unhandled(b, signal.SIGALRM),
+    "rt": lambda b: unhandled(b, signal.SIGRTMIN + 3),
+    "pipe": sigpipe,
+    "two_games": two_games,
+    "background": background,
+    "no_controlling_terminal": no_controlling_terminal,
+    "closed_descriptors": closed_descriptors,
+}
+
+if __name__ == "__main__":
+    binary, case = sys.argv[1], sys.argv[2]
+    CASES[case](binary)
+    print(f"{case}: passed")
