@@ -5,6 +5,7 @@ standard descriptors, a sound device that blocks, floods of same-size resizes.
 Usage: attacks_test.py BINARY CASE
 """
 
+import fcntl
 import os
 import shlex
 import shutil
@@ -12,12 +13,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from signals_test import Pane, check  # noqa: E402
+from tmux_harness import FAKETIME_LIB  # noqa: E402
 
 GAME_ENV = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color", "SDL_AUDIODRIVER": "dummy"}
 
@@ -207,6 +208,54 @@ def closed_descriptors(binary):
         sh.close()
 
 
+def blocked_sound(binary, how):
+    """The disk audio driver writes into a FIFO whose reader never reads (its buffer cut down
+    to a page, so that one fanfare fills it): the audio thread blocks in write(). Killed, or
+    at the farewell's end, the game still ends at once, the terminal given back."""
+    fifo_dir = Path(tempfile.mkdtemp(prefix="bj-fifo-"))
+    fifo = fifo_dir / "speaker"
+    os.mkfifo(fifo)
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)  # held open, never read
+    env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(fifo)}
+    if FAKETIME_LIB:  # the deal of the frozen clock: standing on 18 wins
+        env.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2000-01-01 00:00:00",
+                    "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+    script = (f"stty -g > stty.before; exec 3<&0; {q(binary)} <&3 & echo $! > pid.tmp; "
+              f"mv pid.tmp pid; wait $!; echo $? > status.tmp; stty -g > stty.after; "
+              f"mv status.tmp status")
+    sh = Shell(f"sound-{how}", script, env)
+    try:
+        fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)
+        pid = int(sh.file("pid"))
+        sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
+        sh.tmux("send-keys", "-t", "main", "x")
+        sh.wait_text(27, 20, "            ELIGE OPCION:")
+        sh.tmux("send-keys", "-t", "main", "1", "Enter")
+        sh.wait_text(18, 54, "CUANTO DESEAS APOSTAR:")
+        sh.tmux("send-keys", "-t", "main", "1", "Enter")
+        sh.wait_text(35, 55, "ELIGE UNA OPCION: ")
+        sh.tmux("send-keys", "-t", "main", "2", "Enter")
+        sh.wait_text(28, 55, "OTRA VEZ     :1")  # after the fanfare
+        if how == "killed":
+            os.kill(pid, signal.SIGTERM)  # a background job of sh ignores SIGINT
+            expected = 128 + signal.SIGTERM
+        else:
+            sh.tmux("send-keys", "-t", "main", "2", "Enter")
+            sh.wait_text(20, 18, "TUS PUNTOS ACUMULADOS EN JUEGO FUERON:")
+            sh.tmux("send-keys", "-t", "main", "x")
+            sh.wait_text(30, 37, "PRESIONE CUALQUIER TECLA PARA SALIR...", timeout=40)
+            sh.tmux("send-keys", "-t", "main", "x")
+            expected = 0
+        status = int(sh.file("status", timeout=40))
+        check(status == expected, f"status {status}, expected {expected}")
+        check(sh.file("stty.after") == sh.file("stty.before"), "the terminal settings changed")
+        check(sh.modes() == ["0", "1"], f"alternate screen and cursor are {sh.modes()}")
+    finally:
+        sh.close()
+        os.close(reader)
+        shutil.rmtree(fifo_dir, ignore_errors=True)
+
+
 CASES = {
     "usr1": lambda b: unhandled(b, signal.SIGUSR1),
     "alrm": lambda b: unhandled(b, signal.SIGALRM),
@@ -216,6 +265,8 @@ CASES = {
     "background": background,
     "no_controlling_terminal": no_controlling_terminal,
     "closed_descriptors": closed_descriptors,
+    "blocked_sound_killed": lambda b: blocked_sound(b, "killed"),
+    "blocked_sound_exit": lambda b: blocked_sound(b, "exit"),
 }
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -78,6 +79,7 @@ struct TerminalBackend::Impl {
   bool input_ended = false;
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
   bool cursor = false;
+  bool sound_closed = true;  // false: the sound device's threads are stuck
 
   void draw(const Grid& grid, bool with_cursor) {
     screen = &grid;
@@ -201,7 +203,7 @@ void TerminalBackend::Impl::undo() {
   speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
-  speaker.stop();
+  sound_closed = speaker.stop();
   term::tty::restore_stderr();
   term::signals::uninstall();
 }
@@ -279,6 +281,12 @@ std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64
 void TerminalBackend::exit(const Grid& screen, int status) {
   if (impl_->running) impl_->draw(screen, false);
   restore();
+  if (!impl_->sound_closed) {
+    // A stuck sound thread may hold locks that exit() would wait for (the disk driver's
+    // stdio stream): the terminal is given back, so nothing is left to do but end.
+    std::fflush(stdout);
+    ::_exit(status);
+  }
   std::exit(status);
 }
 
