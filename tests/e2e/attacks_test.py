@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -256,6 +257,71 @@ def blocked_sound(binary, how):
         shutil.rmtree(fifo_dir, ignore_errors=True)
 
 
+def in_the_background_of_sh(binary, name):
+    """A pane whose sh runs the game (in the terminal's foreground group) and notes its pid."""
+    script = (f"exec 3<&0; {q(binary)} <&3 & echo $! > pid.tmp; mv pid.tmp pid; wait $!; "
+              f"echo $? > status.tmp; mv status.tmp status")
+    sh = Shell(name, script)
+    return sh, int(sh.file("pid"))
+
+
+def winch_flood(pid, seconds, burst=50, pause=0.005):
+    """SIGWINCH from kill, in bursts with pauses between; returns how many were sent."""
+    sent = 0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for _ in range(burst):
+            os.kill(pid, signal.SIGWINCH)
+        sent += burst
+        time.sleep(pause)
+    return sent
+
+
+def same_size_resizes(binary):
+    """SIGWINCH with the size as it was, 2,000 times at the start menu: nothing is sent."""
+    sh, pid = in_the_background_of_sh(binary, "winch")
+    try:
+        sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
+        sh.tmux("send-keys", "-t", "main", "x")
+        sh.wait_text(27, 20, "            ELIGE OPCION:")
+        time.sleep(0.3)
+        out = sh.dir / "output"
+        sh.tmux("pipe-pane", "-o", "-t", "main", f"cat > {q(out)}")
+        time.sleep(0.2)
+        sent = winch_flood(pid, 0.2)
+        time.sleep(0.5)
+        sh.tmux("pipe-pane", "-t", "main")
+        size = out.stat().st_size if out.exists() else 0
+        print(f"{sent} SIGWINCH at the same size: {size} bytes sent")
+        check(size == 0, f"{size} bytes sent for {sent} resizes to the same size")
+        os.kill(pid, signal.SIGTERM)
+        check(int(sh.file("status")) == 128 + signal.SIGTERM, "SIGTERM ends the game")
+    finally:
+        sh.close()
+
+
+def resize_flood_deadlines(binary):
+    """The loading bar (25 steps of 200 ms) under a flood of SIGWINCH keeps its 5 s, and the
+    game does not spend its time on them."""
+    sh, pid = in_the_background_of_sh(binary, "winch-deadlines")
+    try:
+        sh.wait_text(13, 32, "CARGANDO JUEGO")
+        start, ticks = time.monotonic(), cpu_ticks(pid)
+        # One at a time, as a shell's loop sends them: each its own wake-up.
+        flooding = threading.Thread(target=winch_flood, args=(pid, 4.5, 1, 0))
+        flooding.start()
+        sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
+        took, ticks = time.monotonic() - start, cpu_ticks(pid) - ticks
+        flooding.join()
+        cpu = ticks / os.sysconf("SC_CLK_TCK")
+        print(f"the loading bar under the flood: {took:.2f} s, {cpu:.2f} s of CPU")
+        check(took < 7.0, f"the loading bar took {took:.2f} s under the flood, expected 5.5")
+        check(cpu < 0.5 * took, f"the game used {cpu:.2f} s of CPU in {took:.2f} s")
+        os.kill(pid, signal.SIGTERM)
+    finally:
+        sh.close()
+
+
 CASES = {
     "usr1": lambda b: unhandled(b, signal.SIGUSR1),
     "alrm": lambda b: unhandled(b, signal.SIGALRM),
@@ -267,6 +333,8 @@ CASES = {
     "closed_descriptors": closed_descriptors,
     "blocked_sound_killed": lambda b: blocked_sound(b, "killed"),
     "blocked_sound_exit": lambda b: blocked_sound(b, "exit"),
+    "same_size_resizes": same_size_resizes,
+    "resize_flood_deadlines": resize_flood_deadlines,
 }
 
 if __name__ == "__main__":

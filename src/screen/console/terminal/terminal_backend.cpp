@@ -158,9 +158,15 @@ void TerminalBackend::Impl::end_input() {
 
 void TerminalBackend::Impl::on_signal(int sig) {
   switch (sig) {
-    case SIGWINCH:
+    case term::signals::kResized:  // the size did change, maybe back to what it was
       renderer.repaint();
       redraw();
+      break;
+    case SIGWINCH:  // from kill: the size may be as it was, and then nothing is sent
+      if (renderer.size_changed()) {
+        renderer.repaint();
+        redraw();
+      }
       break;
     case SIGCONT: {  // continued by someone else's SIGSTOP: the modes may have been changed
       std::string ignored;
