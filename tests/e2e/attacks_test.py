@@ -10,7 +10,6 @@ import os
 import shlex
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
@@ -19,56 +18,30 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from signals_test import Pane, check  # noqa: E402
-from tmux_harness import FAKETIME_LIB  # noqa: E402
+from tmux_harness import BASE_ENV, Session, faketime_env, wait_until  # noqa: E402
 
-GAME_ENV = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color", "SDL_AUDIODRIVER": "dummy"}
-
-
-class Shell:
-    """A tmux pane running one sh script; the script writes its findings into `dir`."""
+class Shell(Session):
+    """A pane running one sh script; the script writes its findings into `dir`."""
 
     def __init__(self, name, script, env=None):
         self.dir = Path(tempfile.mkdtemp(prefix=f"bj-attack-{name}-"))
-        self.socket = f"bj-attack-{name}-{os.getpid()}"
-        environment = dict(GAME_ENV, **(env or {}))
+        environment = dict(BASE_ENV, **(env or {}))
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
         body = f"cd {shlex.quote(str(self.dir))}; export {exports}; {script}; sleep 600"
-        self.tmux("new-session", "-d", "-x", "80", "-y", "50", "-s", "main", "sh", "-c", body)
-        self.tmux("set-option", "-g", "status", "off")
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
-                              capture_output=True, text=True).stdout
+        super().__init__(f"attack-{name}", "sh -c " + shlex.quote(body))
 
     def file(self, name, timeout=20.0):
         """The contents of a file the script writes (with a final rename), once it is there."""
         path = self.dir / name
-        deadline = time.monotonic() + timeout
-        while not path.exists():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no {name} after {timeout} s:\n"
-                                     + self.tmux("capture-pane", "-p", "-t", "main"))
-            time.sleep(0.05)
+        wait_until(path.exists, name, timeout, self.capture)
         return path.read_text()
 
-    def text_at(self, row, x, length):
-        line = self.tmux("capture-pane", "-p", "-t", "main").split("\n")[row - 1]
-        return line[x - 1:x - 1 + length]
-
-    def wait_text(self, row, x, text, timeout=30.0):
-        deadline = time.monotonic() + timeout
-        while self.text_at(row, x, len(text)) != text:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {text!r}:\n"
-                                     + self.tmux("capture-pane", "-p", "-t", "main"))
-            time.sleep(0.05)
-
-    def modes(self):
+    def screen_and_cursor(self):
         return self.tmux("display-message", "-p", "-t", "main",
                          "#{alternate_on} #{cursor_flag}").split()
 
     def close(self):
-        self.tmux("kill-server", check=False)
+        super().close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -142,7 +115,7 @@ def two_games(binary):
         os.kill(int(sh.file("first.pid")), signal.SIGTERM)
         check(sh.file("stty.after") == sh.file("stty.before"),
               "the terminal settings are not as before the two games")
-        check(sh.modes() == ["0", "1"], f"alternate screen and cursor are {sh.modes()}")
+        check(sh.screen_and_cursor() == ["0", "1"], f"alternate screen and cursor are {sh.screen_and_cursor()}")
     finally:
         sh.close()
 
@@ -218,9 +191,7 @@ def blocked_sound(binary, how):
     os.mkfifo(fifo)
     reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)  # held open, never read
     env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(fifo)}
-    if FAKETIME_LIB:  # the deal of the frozen clock: standing on 18 wins
-        env.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2000-01-01 00:00:00",
-                    "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+    env.update(faketime_env("2000-01-01 00:00:00"))  # the deal of that clock: standing on 18 wins
     script = (f"stty -g > stty.before; exec 3<&0; {q(binary)} <&3 & echo $! > pid.tmp; "
               f"mv pid.tmp pid; wait $!; echo $? > status.tmp; stty -g > stty.after; "
               f"mv status.tmp status")
@@ -229,28 +200,28 @@ def blocked_sound(binary, how):
         fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)
         pid = int(sh.file("pid"))
         sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
-        sh.tmux("send-keys", "-t", "main", "x")
+        sh.send("x")
         sh.wait_text(27, 20, "            ELIGE OPCION:")
-        sh.tmux("send-keys", "-t", "main", "1", "Enter")
+        sh.send("1", "Enter")
         sh.wait_text(18, 54, "CUANTO DESEAS APOSTAR:")
-        sh.tmux("send-keys", "-t", "main", "1", "Enter")
+        sh.send("1", "Enter")
         sh.wait_text(35, 55, "ELIGE UNA OPCION: ")
-        sh.tmux("send-keys", "-t", "main", "2", "Enter")
+        sh.send("2", "Enter")
         sh.wait_text(28, 55, "OTRA VEZ     :1")  # after the fanfare
         if how == "killed":
             os.kill(pid, signal.SIGTERM)  # a background job of sh ignores SIGINT
             expected = 128 + signal.SIGTERM
         else:
-            sh.tmux("send-keys", "-t", "main", "2", "Enter")
+            sh.send("2", "Enter")
             sh.wait_text(20, 18, "TUS PUNTOS ACUMULADOS EN JUEGO FUERON:")
-            sh.tmux("send-keys", "-t", "main", "x")
+            sh.send("x")
             sh.wait_text(30, 37, "PRESIONE CUALQUIER TECLA PARA SALIR...", timeout=40)
-            sh.tmux("send-keys", "-t", "main", "x")
+            sh.send("x")
             expected = 0
         status = int(sh.file("status", timeout=40))
         check(status == expected, f"status {status}, expected {expected}")
         check(sh.file("stty.after") == sh.file("stty.before"), "the terminal settings changed")
-        check(sh.modes() == ["0", "1"], f"alternate screen and cursor are {sh.modes()}")
+        check(sh.screen_and_cursor() == ["0", "1"], f"alternate screen and cursor are {sh.screen_and_cursor()}")
     finally:
         sh.close()
         os.close(reader)
@@ -282,7 +253,7 @@ def same_size_resizes(binary):
     sh, pid = in_the_background_of_sh(binary, "winch")
     try:
         sh.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...")
-        sh.tmux("send-keys", "-t", "main", "x")
+        sh.send("x")
         sh.wait_text(27, 20, "            ELIGE OPCION:")
         time.sleep(0.3)
         out = sh.dir / "output"

@@ -19,7 +19,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from signals_test import Pane, check, parse_capture  # noqa: E402
+from signals_test import Pane, check  # noqa: E402
+from tmux_harness import parse_capture  # noqa: E402
 
 FLOOD = 4000
 KINDS = {

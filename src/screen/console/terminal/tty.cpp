@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "screen/console/terminal/write_all.h"
+
 namespace con::term::tty {
 
 namespace {
@@ -30,26 +32,7 @@ enum Turn : int { kIdle, kUnderWay, kDone };
 std::atomic<int> g_turn{kIdle};
 static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 
-void write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 }  // namespace
-
-void open_missing_standard_fds() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free descriptor: this one, as the ones below it are open.
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0 && null != fd) ::close(null);
-  }
-}
 
 bool claim(int fd, std::string& error) {
   if (::tcgetsid(fd) != ::getsid(0)) {

@@ -7,11 +7,6 @@
 
 namespace con::term::tty {
 
-// Opens /dev/null on each of standard input, output and error that is closed, so that no
-// descriptor the game opens later lands there (and is then replaced by standard error's
-// redirection). First thing in the program.
-void open_missing_standard_fds();
-
 // The terminal on `fd` for this game alone: it must be the controlling terminal (else
 // neither Ctrl-C nor a resize would reach the game), the game in its foreground (else it
 // would save the modes of whoever holds it) and no other game on it. False with a reason.
