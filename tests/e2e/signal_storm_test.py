@@ -7,6 +7,7 @@ status 128 + the signal (for the mix, any of its signals), the terminal settings
 before, the normal screen, the cursor shown and text after the game in the default colours.
 
 Usage: signal_storm_test.py BINARY MOMENT KIND
+       signal_storm_test.py BINARY --series N [JOBS]   every case N times, JOBS side by side
   MOMENT: start_menu, farewell, resize (the window resized as the flood begins), resume (the
   flood while the game is stopped by Ctrl-Z, SIGCONT in the middle of it)
   KIND: INT, TERM, HUP, QUIT, mix
@@ -83,9 +84,9 @@ def resume(p, kinds):
 MOMENTS = {f.__name__: f for f in (start_menu, farewell, resize, resume)}
 
 
-def run(binary, moment, kind):
+def run(binary, moment, kind, tag=""):
     kinds = KINDS[kind]
-    p = Pane(binary, f"storm-{moment}-{kind}")
+    p = Pane(binary, f"storm-{moment}-{kind}{tag}")  # a tmux server of its own
     try:
         sent = MOMENTS[moment](p, kinds)
         status = p.status(timeout=20)
@@ -104,9 +105,34 @@ def run(binary, moment, kind):
         colours = {(c.fg, c.bg, c.bold) for c in rows[y][x:x + len("AFTER THE GAME")]}
         check(colours == {(7, 0, False)}, f"text after the game is in the colours {colours}")
         print(f"{moment} {kind}: {sent} signals sent, status {status}, terminal restored")
+        return sent
     finally:
         p.close()
 
 
+def series(binary, repeat, jobs):
+    """Every case `repeat` times; prints the runs, the signals sent and the terminals restored."""
+    from concurrent.futures import ThreadPoolExecutor
+    import traceback
+    plan = [(m, k, f"-{i}") for i in range(repeat) for m in MOMENTS for k in KINDS]
+
+    def one(case):
+        try:
+            return case, run(binary, *case), None
+        except Exception:  # noqa: BLE001 - each failure is reported with its case
+            return case, 0, traceback.format_exc(limit=2)
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = list(pool.map(one, plan))
+    failed = [r for r in results if r[2]]
+    for case, _, failure in failed:
+        print(f"FAILED {case}:\n{failure}")
+    print(f"storm series: {len(plan)} runs, {sum(r[1] for r in results)} signals sent, "
+          f"{len(plan) - len(failed)} terminals restored with the right status")
+    return 1 if failed else 0
+
+
 if __name__ == "__main__":
+    if sys.argv[2] == "--series":
+        sys.exit(series(sys.argv[1], int(sys.argv[3]),
+                        int(sys.argv[4]) if len(sys.argv) > 4 else 8))
     run(sys.argv[1], sys.argv[2], sys.argv[3])
