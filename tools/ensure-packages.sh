@@ -8,13 +8,15 @@ declare -A sets=(
   # Building and running the game; python3 and console-data make the VGA font table.
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
   # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux.
-  [test]="@play libgtest-dev tmux procps faketime libfaketime"
+  [test]="@play @package libgtest-dev tmux procps faketime libfaketime"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
   [fuzz]="@test clang clang-runtime"
   # cppcheck and clang-tidy, on the compile commands of the sanitizer build.
   [lint]="@test clang clang-tidy cppcheck"
+  # The Debian package: its build, its shared-library dependencies, lintian.
+  [package]="@play dpkg-dev lintian file"
   # The performance table in a pseudo-terminal.
   [bench]="@play python3-pyte"
 )
