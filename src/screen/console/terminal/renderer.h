@@ -26,6 +26,8 @@ class Renderer {
 
   // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.
   void draw(const Grid& screen, bool cursor);
+  // Whether the terminal's size differs from the one last drawn for: one ioctl.
+  bool size_changed() const;
   // The terminal changed size, or may show something else: read its size again and send
   // everything at the next draw.
   void repaint();

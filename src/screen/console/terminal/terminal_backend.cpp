@@ -4,11 +4,13 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -95,6 +97,7 @@ struct TerminalBackend::Impl {
   std::int64_t paused_since_ns = 0;
   std::int64_t paused_before_ns = 0;  // the length of the pauses that are over
   int paused_hz = 0;
+  bool sound_closed = true;  // false: the sound device's threads are stuck
 
   void draw(const Grid& grid, bool with_cursor) {
     screen = &grid;
@@ -140,10 +143,25 @@ struct TerminalBackend::Impl {
   void end_input();
   void on_signal(int sig);
   void suspend();
+  // Gives the terminal back with every signal held, so that nothing cuts the way out short;
+  // what came meanwhile takes effect after it, by its default action.
   void restore() {
+    sigset_t previous;
+    term::signals::hold_all(&previous);
+    give_back();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  [[noreturn]] void end_by(int sig) {
+    term::signals::hold_all();
+    give_back();
+    term::signals::die_by(sig);
+  }
+  void give_back() {
     if (!running) return;
     running = false;
+    if (!term::tty::begin_restore()) return;  // a crash handler did it
     undo();
+    term::tty::end_restore();
   }
   void undo();
   // The wait cannot go on: the terminal back, one line on standard error, status 1.
@@ -185,9 +203,15 @@ void TerminalBackend::Impl::end_input() {
 
 void TerminalBackend::Impl::on_signal(int sig) {
   switch (sig) {
-    case SIGWINCH:
+    case term::signals::kResized:  // the size did change, maybe back to what it was
       renderer.repaint();
       redraw();
+      break;
+    case SIGWINCH:  // from kill: the size may be as it was, and then nothing is sent
+      if (renderer.size_changed()) {
+        renderer.repaint();
+        redraw();
+      }
       break;
     case SIGCONT: {  // continued by someone else's SIGSTOP: the modes may have been changed
       std::string ignored;
@@ -199,9 +223,8 @@ void TerminalBackend::Impl::on_signal(int sig) {
     case SIGTSTP:
       suspend();
       break;
-    default:  // SIGINT, SIGTERM, SIGHUP: the game ends at once
-      restore();
-      term::signals::die_by(sig);
+    default:  // SIGINT, SIGTERM, SIGHUP and the other ending ones: the game ends at once
+      if (term::signals::ends_game(sig)) end_by(sig);
   }
 }
 
@@ -218,6 +241,9 @@ void TerminalBackend::Impl::suspend() {
   // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
   std::vector<int> noted = term::signals::take();
   noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
+  // Ended while stopped: the terminal is the user's already, and stays so.
+  for (int sig : noted)
+    if (term::signals::ends_game(sig)) end_by(sig);
   std::string ignored;
   term::tty::enter_game_mode(ignored);
   renderer.repaint();
@@ -238,11 +264,12 @@ void TerminalBackend::Impl::fail(const std::string& reason) {
   std::exit(1);
 }
 
+// The terminal first: the sound device may keep the rest waiting (for a bounded time).
 void TerminalBackend::Impl::undo() {
-  const term::tty::BackgroundAllowed allowed;  // ended (kill %1) while in the background
-  speaker.stop();
+  speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
+  sound_closed = speaker.stop();
   term::tty::restore_stderr();
   term::signals::uninstall();
 }
@@ -262,7 +289,7 @@ bool TerminalBackend::start(std::string& error) {
     return false;
   }
   if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
-  if (!term::tty::save(kInputFd, error)) return false;
+  if (!term::tty::claim(kInputFd, error) || !term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
   std::set_terminate(restore_and_terminate);
@@ -346,6 +373,12 @@ void TerminalBackend::exit(const Grid& screen, int status) {
   if (!impl_->exit_note.empty()) {
     const std::string line = "blackjack: " + impl_->exit_note + "\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  }
+  if (!impl_->sound_closed) {
+    // A stuck sound thread may hold locks that exit() would wait for (the disk driver's
+    // stdio stream): the terminal is given back, so nothing is left to do but end.
+    std::fflush(stdout);
+    ::_exit(status);
   }
   std::exit(status);
 }
