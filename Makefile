@@ -18,7 +18,25 @@ setup:
 	@tools/ensure-packages.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-emscripten build-web
+
+# The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
+# copied to build-web/, the folder to put on any static web host.
+WEB_FILES = index.html blackjack.js blackjack.wasm
+.PHONY: web web-play
+web:
+	@tools/ensure-packages.sh emscripten
+	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	cmake --build build-emscripten -j$(JOBS)
+	rm -rf build-web && mkdir -p build-web
+	cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
+	cp /usr/share/doc/console-data/copyright build-web/font-copyright.txt
+
+# Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
+PORT ?= 8000
+web-play: web
+	@tools/ensure-packages.sh nodejs
+	node tools/web_serve.mjs build-web $(PORT)
 
 # Plays one scripted game in a pseudo-terminal and prints the performance table.
 .PHONY: bench

@@ -3,7 +3,9 @@
 # apt-get as root, with sudo otherwise, or says exactly which to install.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libncurses-dev libsdl2-dev tmux procps faketime libfaketime clang libclang-rt-14-dev cppcheck clang-tidy python3 console-data "$@")
+packages=(cmake make g++ pkg-config libgtest-dev libncurses-dev libsdl2-dev tmux procps faketime libfaketime clang libclang-rt-14-dev cppcheck clang-tidy python3 console-data emscripten chromium nodejs "$@")
+# npm comes with nodesource's nodejs; Debian's own npm package conflicts with that one.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
