@@ -31,6 +31,7 @@ void WebBackend::restart() {
   frames_.invalidate();
   pacing_.interrupt();
   chained_ = false;
+  anchored_ = false;
   shown_once_ = false;
 }
 
@@ -60,11 +61,21 @@ std::optional<Key> WebBackend::take_key() {
   return Key::special();  // a letter the code page lacks still answers "any key"
 }
 
-double WebBackend::timeline_ms() const { return chained_ ? last_deadline_ms_ : page::monotonic_ms(); }
+double WebBackend::timeline_ms() const {
+  if (chained_) return last_deadline_ms_;
+  return anchored_ ? anchor_ms_ : page::monotonic_ms();
+}
+
+void WebBackend::anchor() {
+  if (chained_ || anchored_) return;
+  anchored_ = true;
+  anchor_ms_ = page::monotonic_ms();
+}
 
 Key WebBackend::read_key(const Grid& screen, bool line_input) {
   pacing_.interrupt();
   chained_ = false;
+  anchored_ = false;
   page::set_state(line_input ? page::State::Line : page::State::Key);
   for (;;) {
     const bool animated = show(screen, line_input);
@@ -82,7 +93,12 @@ Key WebBackend::read_key(const Grid& screen, bool line_input) {
 }
 
 void WebBackend::delay(const Grid& screen, int ms) {
-  const double now = page::monotonic_ms();
+  // A wait that ended within the slack before its deadline still ended there: the next
+  // deadline follows on from it, not from the moment we woke.
+  double now = page::monotonic_ms();
+  if (chained_) now = std::max(now, last_deadline_ms_);
+  if (anchored_) now = anchor_ms_;
+  anchored_ = false;
   const double deadline =
       static_cast<double>(pacing_.next_deadline(static_cast<std::int64_t>(now * 1e6), ms)) / 1e6;
   for (;;) {
@@ -100,7 +116,10 @@ void WebBackend::delay(const Grid& screen, int ms) {
   last_deadline_ms_ = deadline;
 }
 
-void WebBackend::tone(int hz) { page::tone(hz, timeline_ms()); }
+void WebBackend::tone(int hz) {
+  anchor();
+  page::tone(hz, timeline_ms());
+}
 
 void WebBackend::silence() { page::silence(timeline_ms()); }
 

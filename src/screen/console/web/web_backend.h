@@ -35,13 +35,18 @@ class WebBackend final : public Backend {
   bool show(const Grid& screen, bool cursor);
   std::optional<Key> take_key();
   // The point of the monotonic timeline the game is at: the end of the delay it last
-  // waited for while delays follow one another, else now.
+  // waited for while delays follow one another, else the first tone since, else now.
   double timeline_ms() const;
+  // A tone outside a run of delays starts the timeline: the delay after it counts from the
+  // tone's start, so that the tone lasts exactly that delay.
+  void anchor();
 
   FrameCache frames_;
   term::Pacing pacing_;
   bool chained_ = false;
   double last_deadline_ms_ = 0;
+  bool anchored_ = false;
+  double anchor_ms_ = 0;
   double origin_ms_ = 0;  // when the screen was first shown: the blink's time zero
   bool shown_once_ = false;
 };
