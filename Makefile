@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 play: build
 	./$(BUILD)/blackjack
 
-test: build
+test: build web tests/web/node_modules/.package-lock.json
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
 build: setup
@@ -31,6 +31,11 @@ web:
 	rm -rf build-web && mkdir -p build-web
 	cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
 	cp /usr/share/doc/console-data/copyright build-web/font-copyright.txt
+
+# The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	@tools/ensure-packages.sh nodejs chromium
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
 # Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
 PORT ?= 8000
