@@ -45,9 +45,10 @@ web-play: web
 
 # Plays one scripted game in a pseudo-terminal and prints the performance table.
 .PHONY: bench
-bench: build
+bench: build web tests/web/node_modules/.package-lock.json
 	@tools/ensure-packages.sh python3 python3-pyte
 	/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
+	EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.

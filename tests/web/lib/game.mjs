@@ -34,7 +34,7 @@ export function expected(keys, second = CALENDAR_SECOND) {
 // makes recorded, on an audio clock that reads performance.now() so that the schedule can be
 // checked under virtual time.
 function pageHooks(second, audio) {
-  Date.now = () => second * 1000;
+  if (second !== null) Date.now = () => second * 1000;
   window.__oscillators = [];
   if (audio === 'denied') {
     window.AudioContext = undefined;
@@ -43,7 +43,7 @@ function pageHooks(second, audio) {
   }
   const Real = window.AudioContext;
   window.AudioContext = class extends Real {
-    get currentTime() { return performance.now() / 1000; }
+    get currentTime() { return audio === 'real' ? super.currentTime : performance.now() / 1000; }
     createOscillator() {
       const o = super.createOscillator();
       const seen = { type: null, hz: null, start: null, stop: null };
@@ -144,11 +144,17 @@ export class Game {
 
   // Until the page is in one of `states` having counted at least `waits` key waits.
   async until(states, waits = 0, limitMs = 120000) {
-    for (let spent = 0; spent <= limitMs; spent += 250) {
+    const started = Date.now();
+    for (let spent = 0; spent <= limitMs;) {
       const s = await this.status();
       if (s && states.includes(s.state) && s.waits >= waits) return s;
-      if (this.virtual) await this.advance(250);
-      else await new Promise((r) => setTimeout(r, 20));
+      if (this.virtual) {
+        await this.advance(250);
+        spent += 250;
+      } else {
+        await new Promise((r) => setTimeout(r, 20));
+        spent = Date.now() - started;
+      }
     }
     throw new Error(`the page never reached ${states} (wait ${waits}): ${JSON.stringify(await this.status())}`);
   }

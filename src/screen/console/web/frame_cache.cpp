@@ -32,9 +32,10 @@ Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-FrameCache::FrameCache() : shown_(raster::kFrameBytes) {
-  for (auto& f : frames_) f.resize(raster::kFrameBytes);
-}
+namespace {
+// Uninitialised on purpose: every byte is drawn or copied before it is read.
+std::unique_ptr<std::uint8_t[]> new_frame() { return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[raster::kFrameBytes]); }
+}  // namespace
 
 FrameCache::Update FrameCache::show(const Grid& grid, raster::Phase phase) {
   if (!grid_valid_ || !(grid == grid_)) {
@@ -44,21 +45,23 @@ FrameCache::Update FrameCache::show(const Grid& grid, raster::Phase phase) {
     shown_slot_ = -1;
   }
   const int s = slot(phase);
-  if (shown_valid_ && s == shown_slot_) return {frames_[s].data(), {}};
-  std::vector<std::uint8_t>& frame = frames_[s];
+  if (shown_valid_ && s == shown_slot_) return {frames_[s].get(), {}};
+  if (!frames_[s]) frames_[s] = new_frame();
+  std::uint8_t* const frame = frames_[s].get();
   if (!drawn_[s]) {
-    raster::draw(grid, phase, frame);
+    raster::draw(grid, phase, {frame, raster::kFrameBytes});
     drawn_[s] = true;
   }
+  if (!shown_) shown_ = new_frame();
   Rect changed{0, 0, raster::kWidth, raster::kHeight};
-  if (shown_valid_) changed = changed_rect(shown_.data(), frame.data());
+  if (shown_valid_) changed = changed_rect(shown_.get(), frame);
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     const std::size_t at = y * kRowBytes + std::size_t{4} * changed.x;
-    std::memcpy(shown_.data() + at, frame.data() + at, std::size_t{4} * changed.w);
+    std::memcpy(shown_.get() + at, frame + at, std::size_t{4} * changed.w);
   }
   shown_valid_ = true;
   shown_slot_ = s;
-  return {frame.data(), changed};
+  return {frame, changed};
 }
 
 }  // namespace con::web

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "screen/console/grid.h"
 #include "screen/console/raster.h"
@@ -25,8 +25,6 @@ Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b);
 
 class FrameCache {
  public:
-  FrameCache();
-
   struct Update {
     const std::uint8_t* rgba;  // the whole new frame
     Rect changed;              // where it differs from the frame shown before
@@ -44,9 +42,12 @@ class FrameCache {
 
   Grid grid_;
   bool grid_valid_ = false;
-  std::array<std::vector<std::uint8_t>, 4> frames_;  // by slot()
+  // Allocated when first needed and never cleared: the first page load waits for none of
+  // the 5.8 MB that clearing all of them costs.
+  using Frame = std::unique_ptr<std::uint8_t[]>;
+  std::array<Frame, 4> frames_;  // by slot()
   std::array<bool, 4> drawn_{};
-  std::vector<std::uint8_t> shown_;  // a copy of the canvas
+  Frame shown_;  // a copy of the canvas
   bool shown_valid_ = false;
   int shown_slot_ = -1;  // the phase on the canvas, while the grid is unchanged
 };

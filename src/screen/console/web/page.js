@@ -17,7 +17,8 @@ Module.page = (function () {
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
   const status = window.blackjack = {
-    state: 'loading', waits: 0, firstFrameAt: null, waitSince: null, lastKeyAt: null,
+    state: 'loading', waits: 0, firstFrameAt: null, since: null, lastKeyAt: null,
+    frameAfterKey: null,
   };
 
   // Keys typed ahead, as code points; -1 a key that types nothing.
@@ -29,6 +30,7 @@ Module.page = (function () {
     startAudio();
     queue.push(code);
     status.lastKeyAt = at;
+    status.frameAfterKey = null;
     if (wake) wake();
   }
 
@@ -68,7 +70,19 @@ Module.page = (function () {
   });
 
   // ---- the speaker
-  let audio = null, output = null, oscillator = null, offset = null;
+  // The context is suspended while silent: a running one renders silence all the time,
+  // which is most of what an idle page would otherwise cost.
+  const SUSPEND_AFTER_MS = 500;
+  let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
+  function keepAwake() {
+    clearTimeout(sleeper);
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+  function sleepSoon(untilS) {
+    clearTimeout(sleeper);
+    const ms = Math.max(0, (untilS - audio.currentTime) * 1000) + SUSPEND_AFTER_MS;
+    sleeper = setTimeout(() => { if (!oscillator) audio.suspend().catch(() => {}); }, ms);
+  }
   function startAudio() {
     try {
       if (!audio) {
@@ -79,7 +93,9 @@ Module.page = (function () {
         output.gain.value = 0.12;  // a square wave at full scale is harsh
         output.connect(audio.destination);
       }
+      // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
       if (audio.state === 'suspended') audio.resume().catch(() => {});
+      if (!oscillator) sleepSoon(0);
     } catch (e) {
       audio = null;  // no audio allowed: the game plays silent
     }
@@ -100,9 +116,9 @@ Module.page = (function () {
 
   function stage(state) {
     status.state = state;
+    status.since = performance.now();
     if (state === 'key' || state === 'line') {
       status.waits++;
-      status.waitSince = performance.now();
     } else if (state === 'over') {
       again.hidden = false;
       again.focus();
@@ -129,9 +145,20 @@ Module.page = (function () {
 
   return {
     present(rgba, x, y, w, h) {
-      const frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
-      context.putImageData(frame, 0, 0, x, y, w, h);
-      if (status.firstFrameAt === null) status.firstFrameAt = performance.now();
+      // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
+      if (w === WIDTH && h === HEIGHT) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
+      } else {
+        const part = new ImageData(w, h);
+        for (let row = 0; row < h; row++) {
+          const from = rgba + ((y + row) * WIDTH + x) * 4;
+          part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+        }
+        context.putImageData(part, x, y);
+      }
+      const now = performance.now();
+      if (status.firstFrameAt === null) status.firstFrameAt = now;
+      if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
     takeKey() { return queue.length ? queue.shift() : -2; },
@@ -146,6 +173,7 @@ Module.page = (function () {
     tone(hz, atMs) {
       if (!audio) return;
       try {
+        keepAwake();
         const t = audioTime(atMs, true);
         if (oscillator) oscillator.stop(t);
         const o = audio.createOscillator();
@@ -161,8 +189,10 @@ Module.page = (function () {
     },
     silence(atMs) {
       if (!audio || !oscillator) return;
-      try { oscillator.stop(audioTime(atMs, false)); } catch (e) { /* already stopped */ }
+      const t = audioTime(atMs, false);
+      try { oscillator.stop(t); } catch (e) { /* already stopped */ }
       oscillator = null;
+      sleepSoon(t);
     },
   };
 })();

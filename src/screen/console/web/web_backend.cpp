@@ -93,6 +93,8 @@ Key WebBackend::read_key(const Grid& screen, bool line_input) {
 }
 
 void WebBackend::delay(const Grid& screen, int ms) {
+  // Shown first, as the terminal does: the pause runs from the moment the frame is up.
+  show(screen, false);
   // A wait that ended within the slack before its deadline still ended there: the next
   // deadline follows on from it, not from the moment we woke.
   double now = page::monotonic_ms();
