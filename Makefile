@@ -1,21 +1,24 @@
-# Set-up, build, play and test in one word each; see README.md.
+# Set-up, build, play and test in one word each; see README.md. Each target installs the
+# Debian packages it needs (tools/ensure-packages.sh) and says little unless something fails.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test build setup clean
+.PHONY: play test build clean
 
 play: build
-	./$(BUILD)/blackjack
+	@./$(BUILD)/blackjack
 
+test: SETUP = test
 test: build web tests/web/node_modules/.package-lock.json
-	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
-build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j$(JOBS)
-
-setup:
-	@tools/ensure-packages.sh
+# The packages of the set named by the target (play unless it says otherwise), then a quiet
+# build: the configure step is shown only when it fails, and of the build only what it does.
+SETUP ?= play
+build:
+	@tools/ensure-packages.sh $(SETUP)
+	@JOBS=$(JOBS) tools/build.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
 	rm -rf $(BUILD) build-emscripten build-web
@@ -25,46 +28,71 @@ clean:
 WEB_FILES = index.html blackjack.js blackjack.wasm
 .PHONY: web web-play
 web:
-	@tools/ensure-packages.sh emscripten
+	@tools/ensure-packages.sh web
 	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	cmake --build build-emscripten -j$(JOBS)
 	rm -rf build-web && mkdir -p build-web
 	cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
-	cp /usr/share/doc/console-data/copyright build-web/font-copyright.txt
+	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
+	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
 
 # The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
-	@tools/ensure-packages.sh nodejs chromium
+	@tools/ensure-packages.sh web-test
 	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
 # Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
 PORT ?= 8000
 web-play: web
-	@tools/ensure-packages.sh nodejs
+	@tools/ensure-packages.sh web-test
 	node tools/web_serve.mjs build-web $(PORT)
 
-# Plays one scripted game in a pseudo-terminal and prints the performance table.
+# Plays one scripted game in a pseudo-terminal and prints the performance table, then times
+# the raster of a full frame.
 .PHONY: bench
+bench: SETUP = bench
 bench: build web tests/web/node_modules/.package-lock.json
-	@tools/ensure-packages.sh python3 python3-pyte
-	/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
-	EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
+	@/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
+	./$(BUILD)/bench_raster
+	@EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.
 FUZZ_SECONDS ?= 60
 .PHONY: sanitize fuzz lint
 
-sanitize: setup
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLACKJACK_SANITIZE=ON \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	cmake --build build-asan -j$(JOBS)
-	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+sanitize:
+	@tools/ensure-packages.sh sanitize
+	@JOBS=$(JOBS) tools/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLACKJACK_SANITIZE=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	@ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
 	  ctest --test-dir build-asan -j$(JOBS) --output-on-failure
 
-fuzz: setup
+fuzz:
+	@tools/ensure-packages.sh fuzz
 	@tools/fuzz.sh $(FUZZ_SECONDS)
 
-lint: setup
+lint:
+	@tools/ensure-packages.sh lint
 	@tools/lint.sh
+
+# Releases (README.md, "Install"): the Debian package in build-deb/, the source tarball and
+# the browser edition's zip in dist/; install and uninstall for a build from source, under
+# PREFIX and DESTDIR.
+PREFIX ?= /usr/local
+.PHONY: deb dist install uninstall
+
+deb:
+	@tools/ensure-packages.sh package
+	@tools/package.sh build-deb
+
+dist:
+	@tools/ensure-packages.sh package
+	@tools/dist.sh dist
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "deck/nodo.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
+#include "support/nodos_contados.h"
 
 int main() {
   // Loading key, a game, bet 100: the table with both hands dealt, waiting at its prompt.
@@ -23,6 +25,7 @@ int main() {
     juego();
   } catch (const con::ExitCalled&) {
   }
+  nodos::liberar_huerfanos();  // the keys ran out mid-hand
   const con::Grid* screen = nullptr;
   for (const auto& e : backend.timeline())
     if (e.screen && e.kind == con::Event::Kind::KeyWait) screen = e.screen.get();

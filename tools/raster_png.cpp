@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "deck/nodo.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
+#include "support/nodos_contados.h"
 #include "support/png.h"
 
 namespace {
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     juego();
   } catch (const con::ExitCalled&) {
   }
+  nodos::liberar_huerfanos();  // the keys ran out mid-hand
 
   // The last screen shown at or before the chosen time; without one, the first read after
   // the keys ran out (or the exit).

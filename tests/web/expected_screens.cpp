@@ -18,6 +18,7 @@
 #include "screen/console/font.h"
 #include "screen/console/palette.h"
 #include "screen/console/raster.h"
+#include "support/nodos_contados.h"
 
 namespace {
 

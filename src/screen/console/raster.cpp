@@ -91,9 +91,10 @@ Colours colours_of(std::uint8_t attr, bool blink_shown) {
 void put_row(std::uint8_t* out, unsigned pattern, Colours c) {
   const auto& mask = dot_masks().of[pattern];
   const std::uint32_t diff = c.fg ^ c.bg;
-  std::uint32_t dots[kCellWidth];
-  for (int d = 0; d < kCellWidth; ++d) dots[d] = c.bg ^ (diff & mask[d]);
-  std::memcpy(out, dots, sizeof dots);
+  for (int d = 0; d < kCellWidth; ++d) {
+    const std::uint32_t dot = c.bg ^ (diff & mask[d]);
+    std::memcpy(out + d * kBytesPerPixel, &dot, sizeof dot);
+  }
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor) {
   // Every blink change is also a cursor change (32 = 2 x 16).
   const std::int64_t period = cursor ? kCursorFrames : kBlinkFrames;
   const std::int64_t next = (frame_at(elapsed_ms) / period + 1) * period;
-  return ms_of_frame(next) - std::max<std::int64_t>(elapsed_ms, 0);
+  return ms_of_frame(next) - elapsed_ms;
 }
 
 void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 #include "screen/console/web/page_bridge.h"
 
 namespace con::web {
@@ -56,7 +56,7 @@ std::optional<Key> WebBackend::take_key() {
   if (code == page::kSpecial || code < 0) return Key::special();
   if (code == 13) return Key::character('\r');
   if (code == 8 || code == 9) return Key::character(static_cast<std::uint8_t>(code));
-  if (const auto cp437 = term::cp437_from_unicode(static_cast<char32_t>(code)))
+  if (const auto cp437 = cp437_from_unicode(static_cast<char32_t>(code)))
     return Key::character(*cp437);
   return Key::special();  // a letter the code page lacks still answers "any key"
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "screen/console/backend.h"
-#include "screen/console/terminal/pacing.h"
+#include "screen/console/pacing.h"
 #include "screen/console/web/frame_cache.h"
 
 namespace con::web {
@@ -42,7 +42,7 @@ class WebBackend final : public Backend {
   void anchor();
 
   FrameCache frames_;
-  term::Pacing pacing_;
+  Pacing pacing_;
   bool chained_ = false;
   double last_deadline_ms_ = 0;
   bool anchored_ = false;

@@ -3,7 +3,6 @@
 // button, never while a game is running.
 #include <emscripten.h>
 
-#include "deck/nodo.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
@@ -22,8 +21,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bj_play() {
   } catch (const con::web::GameOver& over) {
     status = over.status;
   }
-  // A game ended in the middle of a hand leaves its deck behind.
-  nodos::liberar_huerfanos();
   con::web::page::set_state(con::web::page::State::Over);
   return status;
 }
