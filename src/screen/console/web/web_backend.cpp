@@ -21,9 +21,10 @@ bool has_blink(const Grid& screen) {
   return false;
 }
 
-// setTimeout may wake a fraction of a millisecond before its time as performance.now()
-// reads it; closer than this to the deadline counts as there.
-constexpr double kDeadlineSlackMs = 0.25;
+// Timers count whole milliseconds and fire late rather than early; a wait rounded to the
+// nearest millisecond wakes within half of one of the deadline, which counts as there (a
+// second, shorter sleep would be stretched to 4 ms by the browser's clamp on nested timers).
+constexpr double kDeadlineSlackMs = 0.5;
 
 }  // namespace
 
@@ -112,7 +113,7 @@ void WebBackend::delay(const Grid& screen, int ms) {
       const auto elapsed = static_cast<std::int64_t>(page::monotonic_ms() - origin_ms_);
       step = std::min(step, static_cast<double>(raster::ms_to_next_phase(elapsed, false)));
     }
-    emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::ceil(step))));
+    emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::round(step))));
   }
   chained_ = true;
   last_deadline_ms_ = deadline;
