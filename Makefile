@@ -10,7 +10,7 @@ play: build
 	@./$(BUILD)/blackjack
 
 test: SETUP = test
-test: build
+test: build web tests/web/node_modules/.package-lock.json
 	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
@@ -21,15 +21,40 @@ build:
 	@JOBS=$(JOBS) tools/build.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-emscripten build-web
+
+# The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
+# copied to build-web/, the folder to put on any static web host.
+WEB_FILES = index.html blackjack.js blackjack.wasm
+.PHONY: web web-play
+web:
+	@tools/ensure-packages.sh web
+	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	cmake --build build-emscripten -j$(JOBS)
+	rm -rf build-web && mkdir -p build-web
+	cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
+	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
+	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
+
+# The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	@tools/ensure-packages.sh web-test
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+
+# Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
+PORT ?= 8000
+web-play: web
+	@tools/ensure-packages.sh web-test
+	node tools/web_serve.mjs build-web $(PORT)
 
 # Plays one scripted game in a pseudo-terminal and prints the performance table, then times
 # the raster of a full frame.
 .PHONY: bench
 bench: SETUP = bench
-bench: build
+bench: build web tests/web/node_modules/.package-lock.json
 	@/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
 	./$(BUILD)/bench_raster
+	@EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.

@@ -9,7 +9,7 @@ declare -A sets=(
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
   # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux
   # (GNU screen for the suspend test inside it).
-  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime"
+  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime @web-test"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
@@ -18,8 +18,12 @@ declare -A sets=(
   [lint]="@test clang clang-tidy cppcheck"
   # The Debian package: its build, its shared-library dependencies, lintian.
   [package]="@play dpkg-dev lintian file"
-  # The performance table in a pseudo-terminal.
-  [bench]="@play python3-pyte"
+  # The performance table in a pseudo-terminal, and the browser edition's figures.
+  [bench]="@play python3-pyte @web-test"
+  # The browser edition (`make web`): Debian's emscripten, which works offline.
+  [web]="@play emscripten"
+  # The page in headless Chromium, driven from node (npm comes with nodejs; see below).
+  [web-test]="@web chromium nodejs"
 )
 
 usage() {
@@ -44,6 +48,8 @@ add_set() {
   done
 }
 for s in "$@"; do add_set "$s"; done
+# nodesource's nodejs brings npm; Debian's own npm package would conflict with it.
+if [ -n "${seen[nodejs]+x}" ] && ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
