@@ -57,15 +57,45 @@ function pageHooks(second, audio) {
   };
 }
 
-// Runs in the page: the cells of the canvas that differ from `hex` (two hex bytes per cell,
+// Runs in the page: the underline cursor the page lays over the canvas, checked and composed
+// into the canvas's pixels as the player sees it. It shows at a line prompt only, over the
+// cell at `cursor`, as that cell's last two pixel rows in its foreground colour, blinking in
+// phase with the screen's first frame (16 frames of 70 Hz on, 16 off). Returns what is wrong.
+function composeCursor(data, hex, cursor, pal, line) {
+  const overlay = document.getElementById('cursor');
+  if (!line) return overlay.hidden ? [] : ['the cursor shows outside a line prompt'];
+  if (overlay.hidden) return ['no cursor at a line prompt'];
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const box = overlay.getBoundingClientRect();
+  const px = (v, size, full) => Math.round(v * full / size);
+  const [x, y, w, h] = [px(box.left - screen.left, screen.width, 720), px(box.top - screen.top, screen.height, 400),
+    px(box.width, screen.width, 720), px(box.height, screen.height, 400)];
+  const want = [(cursor[0] - 1) * 9, (cursor[1] - 1) * 8 + 6, 9, 2];
+  if ([x, y, w, h].join() !== want.join()) return [`the cursor covers ${[x, y, w, h]}, not ${want}`];
+  const attr = parseInt(hex.substr(((cursor[1] - 1) * 80 + cursor[0] - 1) * 4 + 2, 2), 16);
+  const style = getComputedStyle(overlay);
+  const rgb = style.backgroundColor.match(/\d+/g).map(Number);
+  const c = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  if (c !== pal[attr & 15]) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
+  const period = 32 * 1000 / 70, into = (document.timeline.currentTime - window.blackjack.firstFrameAt) % period;
+  const on = Number(style.opacity) === 1;
+  const edge = Math.min(into, Math.abs(into - period / 2), period - into);
+  if (edge > 2 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
+  if (on)
+    for (let r = y; r < y + h; r++)
+      for (let d = x; d < x + w; d++) data.set([rgb[0], rgb[1], rgb[2]], (r * 720 + d) * 4);
+  return [];
+}
+
+// Runs in the page: the cells of the screen that differ from `hex` (two hex bytes per cell,
 // character and attribute), each described as "(x,y) expected ... shows ...". The cell at
 // `cursor` may show the underline cursor or not, and a blinking cell either phase.
-function compareCanvas(hex, cursor, font, palette) {
+function compareCanvas(hex, cursor, font, palette, line) {
   const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data;
   const colour = (i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
   const pal = palette.map(([r, g, b]) => (r << 16) | (g << 8) | b);
   const byRows = new Map(font.map((rows, code) => [rows.join(), code]).reverse());
-  const bad = [];
+  const bad = composeCursor(data, hex, cursor, pal, line);
   for (let y = 0; y < 50; y++) {
     for (let x = 0; x < 80; x++) {
       const at = (y * 80 + x) * 4;
@@ -176,7 +206,9 @@ export class Game {
   }
 
   async differences(screen, font, palette) {
-    return this.page.evaluate(compareCanvas, screen.cells, screen.cursor, font, palette);
+    const line = (await this.status()).state === 'line';
+    const args = [screen.cells, screen.cursor, font, palette, line].map((a) => JSON.stringify(a)).join();
+    return this.page.evaluate(`${composeCursor}\n(${compareCanvas})(${args})`);
   }
 
   oscillators() { return this.page.evaluate(() => window.__oscillators); }

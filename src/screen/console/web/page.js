@@ -14,12 +14,35 @@ Module.page = (function () {
   const keypad = document.getElementById('keypad');
   const again = document.getElementById('again');
   const fullscreen = document.getElementById('fullscreen');
+  const cursor = document.getElementById('cursor');
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
   const status = window.blackjack = {
     state: 'loading', waits: 0, firstFrameAt: null, since: null, lastKeyAt: null,
     frameAfterKey: null,
   };
+
+  // ---- the underline cursor
+  // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
+  // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
+  // without a deadline at a line prompt, and the canvas is not repainted.
+  const CURSOR_PERIOD_MS = 32 * 1000 / 70;
+  let blink = null;
+  function showCursor(x, y, rgb, originMs) {
+    if (x <= 0) {
+      cursor.hidden = true;
+      return;
+    }
+    cursor.style.left = `${(x - 1) * 9 / WIDTH * 100}%`;
+    cursor.style.top = `${((y - 1) * 8 + 6) / HEIGHT * 100}%`;
+    cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (!blink) {
+      blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
+        { duration: CURSOR_PERIOD_MS, iterations: Infinity });
+    }
+    if (blink.startTime !== originMs) blink.startTime = originMs;
+    cursor.hidden = false;
+  }
 
   // Keys typed ahead, as code points; -1 a key that types nothing.
   const queue = [];
@@ -161,6 +184,7 @@ Module.page = (function () {
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
+    cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },
     waitForKey(timeoutMs) {
       if (queue.length) return Promise.resolve();

@@ -12,6 +12,9 @@ enum class State { Running = 0, Key = 1, Line = 2, Over = 3 };
 // Puts the rectangle (x, y, w, h) of the 720x400 RGBA frame at `rgba` on the canvas.
 void present(const std::uint8_t* rgba, int x, int y, int w, int h);
 void set_state(State state);
+// The underline cursor over cell (x, y) in colour 0xRRGGBB, blinking in phase with a screen
+// first shown at `origin_ms`; x = 0 hides it.
+void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 
 // The oldest key typed and not yet taken: a Unicode code point (13 Enter, 8 Backspace,
 // 9 Tab), kSpecial for a key that types nothing, or kNone.

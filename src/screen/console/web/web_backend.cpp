@@ -1,5 +1,6 @@
 // The page's backend: draws at the blocking points, sleeps through delays to their
-// deadlines, waits for keys with a deadline only while something on screen blinks.
+// deadlines, waits for keys with a deadline only while a character on screen blinks (the
+// page blinks the cursor by itself).
 #include "screen/console/web/web_backend.h"
 
 #include <emscripten.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "screen/console/cp437.h"
+#include "screen/console/palette.h"
 #include "screen/console/web/page_bridge.h"
 
 namespace con::web {
@@ -43,12 +45,19 @@ bool WebBackend::show(const Grid& screen, bool cursor) {
     shown_once_ = true;
   }
   const auto elapsed = static_cast<std::int64_t>(now - origin_ms_);
-  const FrameCache::Update update = frames_.show(screen, raster::phase_at(elapsed, cursor));
+  // The cursor is never drawn into the frame: the page blinks it over the canvas by itself.
+  const FrameCache::Update update = frames_.show(screen, raster::phase_at(elapsed, false));
   if (!update.changed.empty()) {
     const Rect& r = update.changed;
     page::present(update.rgba, r.x, r.y, r.w, r.h);
   }
-  return cursor || has_blink(screen);
+  if (cursor) {
+    const int x = screen.cursor_x();
+    const int y = screen.cursor_y();
+    const Rgb c = kVgaPalette[screen.at(x, y).attr & 0x0F];
+    page::cursor(x, y, std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b, origin_ms_);
+  }
+  return has_blink(screen);
 }
 
 std::optional<Key> WebBackend::take_key() {
@@ -79,15 +88,16 @@ Key WebBackend::read_key(const Grid& screen, bool line_input) {
   anchored_ = false;
   page::set_state(line_input ? page::State::Line : page::State::Key);
   for (;;) {
-    const bool animated = show(screen, line_input);
+    const bool blinking = show(screen, line_input);
     if (const auto key = take_key()) {
+      if (line_input) page::cursor(0, 0, 0, 0);
       page::set_state(page::State::Running);
       return *key;
     }
     double timeout = -1;
-    if (animated) {
+    if (blinking) {
       const auto elapsed = static_cast<std::int64_t>(page::monotonic_ms() - origin_ms_);
-      timeout = static_cast<double>(raster::ms_to_next_phase(elapsed, line_input));
+      timeout = static_cast<double>(raster::ms_to_next_phase(elapsed, false));
     }
     page::wait_for_key(timeout);
   }

@@ -30,8 +30,8 @@ class WebBackend final : public Backend {
   [[noreturn]] void exit(const Grid& screen, int status) override;
 
  private:
-  // Puts the screen on the canvas in its phase at this moment; returns whether it blinks
-  // or shows the cursor, i.e. needs another frame later.
+  // Puts the screen on the canvas in its blink phase at this moment, and the page's cursor
+  // over it if `cursor`; returns whether a character blinks, i.e. needs another frame later.
   bool show(const Grid& screen, bool cursor);
   std::optional<Key> take_key();
   // The point of the monotonic timeline the game is at: the end of the delay it last
