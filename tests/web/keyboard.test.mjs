@@ -62,6 +62,25 @@ test('played again, the game starts afresh', async () => {
   }
 });
 
+test('the full-screen button covers no cell of the screen unless the pointer just moved', async () => {
+  const shown = () => game.page.$eval('#fullscreen', (b) => {
+    const r = b.getBoundingClientRect(), s = document.getElementById('screen').getBoundingClientRect();
+    const over = r.left < s.right && r.right > s.left && r.top < s.bottom && r.bottom > s.top;
+    return { over, opacity: Number(getComputedStyle(b).opacity) };
+  });
+  // The opacity each state fades to (a fade's frames do not run under virtual time).
+  await game.page.addStyleTag({ content: '#fullscreen { transition: none !important; }' });
+  await game.advance(500);
+  const still = await shown();
+  assert.equal(still.over, true, 'a 4:3 window leaves no room beside the screen');
+  assert.equal(still.opacity, 0, 'hidden while the pointer rests');
+  await game.page.mouse.move(500, 300);
+  await game.advance(500);
+  assert.ok((await shown()).opacity > 0.5, 'shown once the pointer moves');
+  await game.advance(2000);
+  assert.equal((await shown()).opacity, 0, 'gone again after two seconds');
+});
+
 test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
   assert.deepEqual(game.errors, []);
   const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));

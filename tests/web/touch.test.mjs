@@ -23,6 +23,9 @@ test('the keypad shows where there is no keyboard', async () => {
   assert.equal(await game.page.$eval('#keypad', (k) => !k.hidden && getComputedStyle(k).display !== 'none'), true);
   const box = await (await game.page.$('#screen')).boundingBox();
   assert.ok(box.width <= 412 && Math.abs(box.width / box.height - 4 / 3) < 0.01, `screen ${box.width}x${box.height}`);
+  const button = await (await game.page.$('#fullscreen')).boundingBox();
+  assert.ok(button.y + button.height <= box.y, 'the full-screen button above the screen, in the black band');
+  assert.ok(await game.page.$eval('#fullscreen', (b) => Number(getComputedStyle(b).opacity) > 0.5), 'and shown');
 });
 
 test('taps play the game, prompt by prompt as the headless backend shows it, without sound', async () => {

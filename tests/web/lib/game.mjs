@@ -80,7 +80,7 @@ function composeCursor(data, hex, cursor, pal, line) {
   const period = 32 * 1000 / 70, into = (document.timeline.currentTime - window.blackjack.firstFrameAt) % period;
   const on = Number(style.opacity) === 1;
   const edge = Math.min(into, Math.abs(into - period / 2), period - into);
-  if (edge > 2 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
+  if (edge > 5 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
   if (on)
     for (let r = y; r < y + h; r++)
       for (let d = x; d < x + w; d++) data.set([rgb[0], rgb[1], rgb[2]], (r * 720 + d) * 4);

@@ -150,6 +150,7 @@ Module.page = (function () {
 
   function play() {
     again.hidden = true;
+    status.firstFrameAt = null;  // the blink's time zero: each game's first frame
     queue.length = 0;
     stage('running');
     Module.ccall('bj_play', 'number', [], [], { async: true });
@@ -161,6 +162,22 @@ Module.page = (function () {
   });
 
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  // Where the button would cover part of the screen it shows only while the pointer moves.
+  const AWAKE_MS = 2000;
+  let drowse = null;
+  function placeFullscreen() {
+    const b = fullscreen.getBoundingClientRect(), s = canvas.getBoundingClientRect();
+    fullscreen.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+  }
+  new ResizeObserver(placeFullscreen).observe(document.getElementById('stage'));
+  function wakeFullscreen() {
+    if (!fullscreen.classList.contains('over')) return;
+    fullscreen.classList.add('awake');
+    clearTimeout(drowse);
+    drowse = setTimeout(() => fullscreen.classList.remove('awake'), AWAKE_MS);
+  }
+  window.addEventListener('pointermove', wakeFullscreen, { passive: true });
+  window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
   fullscreen.addEventListener('click', () => {
     fullscreen.blur();
     if (!document.fullscreenElement) document.documentElement.requestFullscreen().catch(() => {});
