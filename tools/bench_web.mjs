@@ -63,7 +63,13 @@ row('first frame after navigation start', 'under 100 ms',
 // 3 and 4. A whole game in real time, with 10 s of waiting at the start menu.
 const want = expected(SCRIPT);
 const g = await Game.open({ virtualTime: false, audio: 'real' });
+const launchedAt = Date.now();
 const browserPid = g.browser.process().pid;
+// Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty
+// page shows it too: some 10, 120 and 15 ms of its renderers), so each wait is measured
+// between two of those: from 12 s after the start at the key prompt, and from 35 s at the
+// line prompt (the game reaches it some 27 s after the start).
+const QUIET_FROM_MS = { 0: 12000, 1: 35000 };
 const segments = [];
 for (const [i, k] of KEYS.entries()) {
   const s = await g.until(['key', 'line'], i + 1, 120000);
@@ -71,12 +77,11 @@ for (const [i, k] of KEYS.entries()) {
   // animation's last pause.
   segments.push({ i, real: s.since - (i === 0 ? s.firstFrameAt : s.frameAfterKey), nominal: want.waits[i].delayed });
   if (IDLE[i]) {
-    await sleep(1000);  // past the audio context's first suspension
+    await sleep(Math.max(1000, launchedAt + QUIET_FROM_MS[i] - Date.now()));  // and past the audio context's suspension
     const before = rendererCpuNs(browserPid);
     await sleep(10000);
     const spent = (rendererCpuNs(browserPid) - before) / 1e6;
-    if (i === 0) row(`CPU waiting 10 s at ${IDLE[i]} (renderer process)`, 'under 10 ms', `${spent.toFixed(2)} ms`, spent < 10);
-    else row(`CPU waiting 10 s at ${IDLE[i]} (renderer process)`, 'printed', `${spent.toFixed(2)} ms`, true);
+    row(`CPU waiting 10 s at ${IDLE[i]} (renderer processes)`, 'under 10 ms', `${spent.toFixed(2)} ms`, spent < 10);
   }
   await g.key(k);
 }
