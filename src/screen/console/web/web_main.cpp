@@ -3,6 +3,7 @@
 // button, never while a game is running.
 #include <emscripten.h>
 
+#include "deck/nodos_rastreados.h"
 #include "game/estado.h"
 #include "game/juego.h"
 #include "screen/console/console.h"
@@ -21,6 +22,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bj_play() {
   } catch (const con::web::GameOver& over) {
     status = over.status;
   }
+  // A game that ran out of memory while building a deck left it behind, out of reach.
+  nodos::liberar_huerfanos();
   con::web::page::set_state(con::web::page::State::Over);
   return status;
 }
