@@ -57,33 +57,37 @@ function pageHooks(second, audio) {
   };
 }
 
-// Runs in the page: the underline cursor the page lays over the canvas, checked and composed
-// into the canvas's pixels as the player sees it. It shows at a line prompt only, over the
-// cell at `cursor`, as that cell's last two pixel rows in its foreground colour, blinking in
-// phase with the screen's first frame (16 frames of 70 Hz on, 16 off). Returns what is wrong.
+// Runs in the page: the underline cursor, drawn on a canvas of its own laid over the screen,
+// checked and composed into the screen's pixels as the player sees them. It shows at a line
+// prompt only, over the cell at `cursor`, as that cell's last two pixel rows in its foreground
+// colour, blinking in phase with the screen's first frame (16 frames of 70 Hz on, 16 off).
+// Returns what is wrong.
 function composeCursor(data, hex, cursor, pal, line) {
   const overlay = document.getElementById('cursor');
   if (!line) return overlay.hidden ? [] : ['the cursor shows outside a line prompt'];
   if (overlay.hidden) return ['no cursor at a line prompt'];
   const screen = document.getElementById('screen').getBoundingClientRect();
   const box = overlay.getBoundingClientRect();
-  const px = (v, size, full) => Math.round(v * full / size);
-  const [x, y, w, h] = [px(box.left - screen.left, screen.width, 720), px(box.top - screen.top, screen.height, 400),
-    px(box.width, screen.width, 720), px(box.height, screen.height, 400)];
-  const want = [(cursor[0] - 1) * 9, (cursor[1] - 1) * 8 + 6, 9, 2];
-  if ([x, y, w, h].join() !== want.join()) return [`the cursor covers ${[x, y, w, h]}, not ${want}`];
+  if ([box.left, box.top, box.width, box.height].join() !== [screen.left, screen.top, screen.width, screen.height].join())
+    return ['the cursor\'s layer does not lie exactly over the screen'];
+  const layer = overlay.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const painted = [];
+  for (let i = 0; i < layer.length; i += 4) if (layer[i + 3]) painted.push(i);
+  const at = (i) => [(i / 4) % 720, (i / 4 / 720) | 0];
+  const first = painted.length ? at(painted[0]) : null, last = painted.length ? at(painted.at(-1)) : null;
+  const want = [(cursor[0] - 1) * 9, (cursor[1] - 1) * 8 + 6];
+  if (painted.length !== 18 || first.join() !== want.join() || last.join() !== [want[0] + 8, want[1] + 1].join())
+    return [`the cursor covers ${painted.length} pixels from ${first} to ${last}, not 9x2 from ${want}`];
   const attr = parseInt(hex.substr(((cursor[1] - 1) * 80 + cursor[0] - 1) * 4 + 2, 2), 16);
-  const style = getComputedStyle(overlay);
-  const rgb = style.backgroundColor.match(/\d+/g).map(Number);
-  const c = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-  if (c !== pal[attr & 15]) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
+  for (const i of painted) {
+    const c = (layer[i] << 16) | (layer[i + 1] << 8) | layer[i + 2];
+    if (c !== pal[attr & 15] || layer[i + 3] !== 255) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
+  }
   const period = 32 * 1000 / 70, into = (document.timeline.currentTime - window.blackjack.firstFrameAt) % period;
-  const on = Number(style.opacity) === 1;
+  const on = Number(getComputedStyle(overlay).opacity) === 1;
   const edge = Math.min(into, Math.abs(into - period / 2), period - into);
   if (edge > 5 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
-  if (on)
-    for (let r = y; r < y + h; r++)
-      for (let d = x; d < x + w; d++) data.set([rgb[0], rgb[1], rgb[2]], (r * 720 + d) * 4);
+  if (on) for (const i of painted) data.set(layer.subarray(i, i + 3), i);
   return [];
 }
 

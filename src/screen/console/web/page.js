@@ -27,15 +27,20 @@ Module.page = (function () {
   // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
   // without a deadline at a line prompt, and the canvas is not repainted.
   const CURSOR_PERIOD_MS = 32 * 1000 / 70;
-  let blink = null;
+  const cursorContext = cursor.getContext('2d');
+  let blink = null, drawn = null;
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
       cursor.hidden = true;
       return;
     }
-    cursor.style.left = `${(x - 1) * 9 / WIDTH * 100}%`;
-    cursor.style.top = `${((y - 1) * 8 + 6) / HEIGHT * 100}%`;
-    cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
+    const colour = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (drawn !== `${x},${y},${colour}`) {
+      drawn = `${x},${y},${colour}`;
+      cursorContext.clearRect(0, 0, WIDTH, HEIGHT);
+      cursorContext.fillStyle = colour;
+      cursorContext.fillRect((x - 1) * 9, (y - 1) * 8 + 6, 9, 2);
+    }
     if (!blink) {
       blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
         { duration: CURSOR_PERIOD_MS, iterations: Infinity });

@@ -63,7 +63,7 @@ bool WebBackend::show(const Grid& screen, bool cursor) {
 std::optional<Key> WebBackend::take_key() {
   const int code = page::take_key();
   if (code == page::kNone) return std::nullopt;
-  if (code == page::kSpecial || code < 0) return Key::special();
+  if (code < 0) return Key::special();  // kSpecial, or anything the page should not send
   if (code == 13) return Key::character('\r');
   if (code == 8 || code == 9) return Key::character(static_cast<std::uint8_t>(code));
   if (const auto cp437 = cp437_from_unicode(static_cast<char32_t>(code)))
