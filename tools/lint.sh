@@ -38,14 +38,19 @@ fi
 echo "lint: cppcheck on ${#sources[@]} files: $([ $failed -eq 0 ] && echo clean || echo FINDINGS)"
 rm -f "$cppcheck_log"
 
+# clang-tidy parses with the native build's flags, so the files that only emscripten compiles
+# (the page's, which include <emscripten.h>) are left to that build's warnings; cppcheck above
+# still reads them.
+mapfile -t native < <(grep -L '#include <emscripten.h>' "${sources[@]}")
+skipped=$((${#sources[@]} - ${#native[@]}))
 tidy_log=$(mktemp)
-if ! printf '%s\n' "${sources[@]}" |
+if ! printf '%s\n' "${native[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy -p build-asan --quiet >"$tidy_log" 2>&1; then
   grep -E 'warning:|error:' -A3 "$tidy_log" | grep -v 'warnings generated' || cat "$tidy_log"
-  echo "lint: clang-tidy on ${#sources[@]} files: FINDINGS"
+  echo "lint: clang-tidy on ${#native[@]} files ($skipped emscripten-only skipped): FINDINGS"
   failed=1
 else
-  echo "lint: clang-tidy on ${#sources[@]} files: clean"
+  echo "lint: clang-tidy on ${#native[@]} files ($skipped emscripten-only skipped): clean"
 fi
 rm -f "$tidy_log"
 # Every tracked source file carries the licence's SPDX line.

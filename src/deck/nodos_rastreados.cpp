@@ -44,7 +44,13 @@ namespace nodos {
 std::size_t vivos() { return cuantos; }
 
 void liberar_huerfanos() {
-  while (anillo.sig != &anillo) NODO::operator delete(anillo.sig + 1);
+  while (anillo.sig != &anillo) {
+    Enlace* e = anillo.sig;
+    anillo.sig = e->sig;
+    --cuantos;
+    ::operator delete(e);
+  }
+  anillo.ant = &anillo;
 }
 
 }  // namespace nodos
