@@ -20,11 +20,13 @@ setup:
 clean:
 	rm -rf $(BUILD)
 
-# Plays one scripted game in a pseudo-terminal and prints the performance table.
+# Plays one scripted game in a pseudo-terminal and prints the performance table, then times
+# the raster of a full frame.
 .PHONY: bench
 bench: build
 	@tools/ensure-packages.sh python3 python3-pyte
 	/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
+	./$(BUILD)/bench_raster
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.

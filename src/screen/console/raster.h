@@ -33,6 +33,7 @@ Phase phase_at(std::int64_t elapsed_ms, bool cursor);
 std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor);
 
 // Draws `grid` into `rgba` (kFrameBytes: rows top to bottom, R G B A per pixel, A = 255).
+// A span smaller than kFrameBytes is left untouched.
 void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba);
 
 }  // namespace con::raster
