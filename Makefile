@@ -20,13 +20,14 @@ setup:
 clean:
 	rm -rf $(BUILD)
 
-# Plays one scripted game in a pseudo-terminal and prints the performance table, then times
-# the raster of a full frame.
+# Plays one scripted game in a pseudo-terminal and prints the performance table, times the
+# raster of a full frame, then plays the same game in the window under Xvfb.
 .PHONY: bench
 bench: build
 	@tools/ensure-packages.sh python3 python3-pyte
 	/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
 	./$(BUILD)/bench_raster
+	/usr/bin/python3 tools/window_bench.py $(BUILD)
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.

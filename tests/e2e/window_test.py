@@ -28,14 +28,15 @@ def game_won_with_500(binary, frames):
         check(g.size() == (720, 540), f"the window opens at 720x540, not {g.size()}")
         g.wait_frame("", cursor=False)              # loading done, any key
         g.key("x")
-        phases = {g.wait_frame("x")}                # the start menu
+        g.wait_frame("x")                           # the start menu
         g.type("1")
         g.key("Return")
-        phases.add(g.wait_frame("x1\n"))            # the bet
+        g.wait_frame("x1\n")                        # the bet
         g.type("3")
         g.key("KP_Enter")
-        phases.add(g.wait_frame("x1\n3\n"))         # the table mid-hand, at the hand menu
-        # The underline cursor blinks while a line is typed: both phases show in time.
+        # The table mid-hand, at the hand menu. The underline cursor blinks while a line is
+        # typed: at this one prompt it shows and hides.
+        phases = {g.wait_frame("x1\n3\n")}
         deadline = time.monotonic() + 5
         while len(phases) < 2 and time.monotonic() < deadline:
             phases.add(g.wait_frame("x1\n3\n"))
