@@ -16,8 +16,9 @@
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 #include "screen/console/window/scaler.h"
+#include "support/nodos_contados.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(hash_rgb(raster_of(*e.screen, true))));
       for (int y = 1; y <= con::Grid::kRows; ++y) {
         std::string row;
-        for (int x = 1; x <= con::Grid::kCols; ++x) row += utf8(con::term::cp437_glyph(e.screen->at(x, y).ch));
+        for (int x = 1; x <= con::Grid::kCols; ++x) row += utf8(con::cp437_glyph(e.screen->at(x, y).ch));
         std::printf("%s\n", row.c_str());
       }
     }

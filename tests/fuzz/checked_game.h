@@ -16,6 +16,7 @@
 #include "game/juego.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
+#include "support/nodos_contados.h"
 
 namespace checked {
 

@@ -1,6 +1,6 @@
 // The screen model shown on a terminal through ncursesw: the grid at the top-left, only the
-// cells that changed, each frame as one write wrapped in synchronized output; a notice
-// instead when the terminal is too small.
+// cells that changed (screen_diff.h), each frame as one write (frame_sink.h); the notice
+// (notice.h) instead when the terminal is too small. All the curses calls are here.
 #pragma once
 
 #include <memory>
@@ -15,10 +15,6 @@ namespace con::term {
 
 class Renderer {
  public:
-  // The game uses rows 1 to 40; rows 41 to 50 are shown when the terminal has them.
-  static constexpr int kMinCols = 80;
-  static constexpr int kMinRows = 40;
-
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -49,8 +45,5 @@ class Renderer {
   struct State;
   std::unique_ptr<State> s_;
 };
-
-// The two lines of the notice on a terminal of `cols` by `rows`, in code page 437.
-std::vector<std::string> small_terminal_notice(int cols, int rows);
 
 }  // namespace con::term

@@ -15,11 +15,11 @@
 #include <deque>
 #include <exception>
 
+#include "screen/console/pacing.h"
+#include "screen/console/sdl_audio/sdl_speaker.h"
 #include "screen/console/terminal/key_decoder.h"
-#include "screen/console/terminal/pacing.h"
 #include "screen/console/terminal/renderer.h"
 #include "screen/console/terminal/signals.h"
-#include "screen/console/terminal/tone.h"
 #include "screen/console/terminal/tty.h"
 
 namespace con {
@@ -71,8 +71,8 @@ struct TerminalBackend::Impl {
   bool running = false;
   term::Renderer renderer;
   term::KeyDecoder decoder;
-  term::ToneGenerator speaker;
-  term::Pacing pacing;
+  SdlSpeaker speaker;
+  Pacing pacing;
   std::deque<Key> keys;  // typed ahead, waiting for a read
   bool input_ended = false;
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
@@ -196,6 +196,10 @@ TerminalBackend::~TerminalBackend() {
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
+    error = "la entrada y la salida deben ser un terminal";
+    return false;
+  }
   if (!term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
@@ -203,6 +207,10 @@ bool TerminalBackend::start(std::string& error) {
   // Our handlers go in before curses starts, so that it installs none of its own.
   if (!term::signals::install(error)) return false;
   const bool utf8 = choose_utf8_locale();
+  // The renderer sets and puts back LINES and COLUMNS while curses starts. setenv is not
+  // thread-safe: it may move the environment while another thread reads it, and SDL and the
+  // sound server's library read it as the device opens. So it happens before the speaker's
+  // thread exists, and nothing changes the environment after it.
   if (!d.renderer.start(kOutputFd, utf8, error) || !term::tty::enter_game_mode(error)) {
     d.undo();
     return false;
@@ -211,7 +219,7 @@ bool TerminalBackend::start(std::string& error) {
   d.decoder = term::KeyDecoder(utf8);
   for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
   term::tty::silence_stderr();
-  d.speaker.start();
+  d.speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   d.running = true;
   g_running = this;
   return true;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "screen/console/terminal/write_all.h"
+
 namespace con::term::tty {
 
 namespace {
@@ -21,16 +23,6 @@ int g_stderr_copy = -1;
 int g_reset_fd = -1;
 char g_reset[256];
 std::size_t g_reset_size = 0;
-
-void write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
 
 }  // namespace
 

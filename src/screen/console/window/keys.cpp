@@ -1,7 +1,7 @@
 // Translation of SDL's key presses and text input into the console's keys.
 #include "screen/console/window/keys.h"
 
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 
 namespace con::window {
 
@@ -97,7 +97,7 @@ std::vector<Key> from_text(std::string_view utf8) {
     if (c < 0x80) {
       if (c >= 0x20 && c != 0x7F) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
     } else if (c >= 0xA0) {
-      if (auto ch = term::cp437_from_unicode(c)) keys.push_back(Key::character(*ch));
+      if (auto ch = cp437_from_unicode(c)) keys.push_back(Key::character(*ch));
     }
   }
   return keys;

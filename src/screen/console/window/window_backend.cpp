@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "screen/console/pacing.h"
 #include "screen/console/raster.h"
-#include "screen/console/terminal/pacing.h"
-#include "screen/console/terminal/tone.h"
+#include "screen/console/sdl_audio/sdl_speaker.h"
 #include "screen/console/window/keys.h"
 #include "screen/console/window/picture.h"
 
@@ -64,8 +64,8 @@ struct WindowBackend::Impl {
   bool running = false;
   bool video = false;
   window::Picture picture;
-  term::ToneGenerator speaker;
-  term::Pacing pacing;
+  SdlSpeaker speaker;
+  Pacing pacing;
   std::deque<Key> keys;  // typed ahead, waiting for a read
 
   // What is on show: the grid, whether the cursor is, and the phase it was drawn in.
@@ -257,7 +257,9 @@ bool WindowBackend::start(std::string& error) {
   SDL_StartTextInput();
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
-  d.speaker.start();
+  sigset_t none;
+  sigemptyset(&none);  // no signal is the window's to wait on
+  d.speaker.start(none);
   d.running = true;
   g_running = this;
   return true;

@@ -1,26 +1,29 @@
 // The PC speaker on SDL2 audio: a square wave at the frequency last asked for. The device
 // opens in the background, so start-up never waits for a sound server; without one the
-// game is silent, and says nothing about it.
+// game is silent, and says nothing about it. Needs no window: a terminal can use it too.
 #pragma once
+
+#include <signal.h>
 
 #include <memory>
 
-namespace con::term {
+namespace con {
 
-class ToneGenerator {
+class SdlSpeaker {
  public:
   static constexpr int kSampleRate = 48000;
   // 10 ms: a tone starts at once, and tone changes fall on whole 10 ms steps of the stream
   // (each buffer holds one frequency).
   static constexpr int kBufferSamples = 480;
 
-  ToneGenerator();
-  ~ToneGenerator();
-  ToneGenerator(const ToneGenerator&) = delete;
-  ToneGenerator& operator=(const ToneGenerator&) = delete;
+  SdlSpeaker();
+  ~SdlSpeaker();
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  // Starts opening the device in a thread of its own.
-  void start();
+  // Starts opening the device in a thread of its own. The audio threads block `blocked`:
+  // the signals the backend's own thread waits on, which must reach it.
+  void start(const sigset_t& blocked);
   // A tone of `hz` from now on; 0 is silence. An atomic store (and a wake-up for the
   // sleeping audio thread): it never waits for the device.
   void set(int hz);
@@ -34,4 +37,4 @@ class ToneGenerator {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace con::term
+}  // namespace con

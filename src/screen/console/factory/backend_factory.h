@@ -1,0 +1,32 @@
+// Chooses how the game is shown, from the command line and the environment, and starts it:
+// the one place that knows every backend.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screen/console/backend.h"
+
+namespace con {
+
+// What the command line asked about the way the game is shown.
+struct BackendChoice {
+  enum class Screen {
+    Automatic,  // the terminal; without one on standard input and output, a window if a
+                // display is there (started from a desktop menu)
+    Terminal,   // --terminal
+    Window,     // --window
+  };
+  Screen screen = Screen::Automatic;
+  bool operator==(const BackendChoice&) const = default;
+};
+
+// Whether `choice` plays in a window, given whether standard input and output are a
+// terminal and whether a display is there.
+bool wants_window(const BackendChoice& choice, bool in_terminal, bool display);
+
+// The backend for `choice` and the environment, started. Null, with a one-line reason in
+// `error`, when it cannot start (the terminal as it was).
+std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error);
+
+}  // namespace con
