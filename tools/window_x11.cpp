@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(ignore_errors);
-  if (std::strcmp(argv[1], "close") == 0) return close_window(display, std::strtoul(argv[2], nullptr, 0));
-  return record(display, argv[2]);
+  const int status = std::strcmp(argv[1], "close") == 0
+                         ? close_window(display, std::strtoul(argv[2], nullptr, 0))
+                         : record(display, argv[2]);
+  XCloseDisplay(display);
+  return status;
 }

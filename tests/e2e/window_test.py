@@ -82,7 +82,7 @@ def closed(binary, frames):
         g.find_window()
         time.sleep(1)                                # in the loading bar
         subprocess.run([frames.replace("window_frames", "window_x11"), "close", g.window],
-                       env=g.env, check=True)
+                       env=g.tool_env, check=True)
         check(g.status(timeout=10) == 0, f"closing the window ends with status 0: {g.stderr()}")
 
 

@@ -73,6 +73,8 @@ class WindowGame:
                                 "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
         environment.update(env or {})
         self.env = environment
+        # The tools that drive and watch the window run on the real clock, preloading nothing.
+        self.tool_env = dict(os.environ, DISPLAY=x.display)
         # No terminal on either side, as from a desktop menu.
         self.proc = subprocess.Popen([binary, *args], stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -80,13 +82,13 @@ class WindowGame:
         self.window = None
 
     def xdotool(self, *args, timeout=20, check=True):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+        return subprocess.run(["xdotool", *args], env=self.tool_env, capture_output=True, text=True,
                               timeout=timeout, check=check).stdout.strip()
 
     def find_window(self, timeout=20):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], env=self.env,
+            found = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], env=self.tool_env,
                                    capture_output=True, text=True).stdout.split()
             if found:
                 self.window = found[0]
@@ -109,7 +111,7 @@ class WindowGame:
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
     def shot(self):
-        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env,
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.tool_env,
                               capture_output=True, timeout=20, check=True).stdout
         return read_ppm(data)
 

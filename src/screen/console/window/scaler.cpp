@@ -27,8 +27,9 @@ Box letterbox(int width, int height) {
 int source_of(int d, int dest, int source) {
   // The centre of pixel d is d + 1/2 destination pixels in; in source pixels that is
   // (2d + 1) * source / (2 * dest).
-  const auto s = (std::int64_t{2} * d + 1) * source / (std::int64_t{2} * dest);
-  return static_cast<int>(std::min<std::int64_t>(s, source - 1));
+  const std::int64_t centre = std::int64_t{2} * d + 1;
+  const std::int64_t twice_dest = std::int64_t{2} * dest;
+  return static_cast<int>(std::min<std::int64_t>(centre * source / twice_dest, source - 1));
 }
 
 void Scaler::resize(int w, int h) {
