@@ -52,3 +52,23 @@ fuzz:
 lint:
 	@tools/ensure-packages.sh lint
 	@tools/lint.sh
+
+# Releases (README.md, "Install"): the Debian package in build-deb/, the source tarball and
+# the browser edition's zip in dist/; install and uninstall for a build from source, under
+# PREFIX and DESTDIR.
+PREFIX ?= /usr/local
+.PHONY: deb dist install uninstall
+
+deb:
+	@tools/ensure-packages.sh package
+	@tools/package.sh build-deb
+
+dist:
+	@tools/ensure-packages.sh package
+	@tools/dist.sh dist
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall

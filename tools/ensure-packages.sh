@@ -7,8 +7,9 @@ set -euo pipefail
 declare -A sets=(
   # Building and running the game; python3 and console-data make the VGA font table.
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
-  # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux.
-  [test]="@play libgtest-dev tmux procps faketime libfaketime @window"
+  # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux
+  # (GNU screen for the suspend test inside it).
+  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime @window"
   # The window edition seen from a private X server: keys, screenshots, its frames' times.
   [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime"
   # The suite again under the sanitizers (g++ brings their runtimes).
@@ -17,6 +18,8 @@ declare -A sets=(
   [fuzz]="@test clang clang-runtime"
   # cppcheck and clang-tidy, on the compile commands of the sanitizer build.
   [lint]="@test clang clang-tidy cppcheck"
+  # The Debian package: its build, its shared-library dependencies, lintian.
+  [package]="@play dpkg-dev lintian file"
   # The performance table in a pseudo-terminal, and in the window.
   [bench]="@play python3-pyte @window"
 )

@@ -7,12 +7,14 @@
 #include "game/options.h"
 #include "screen/console/console.h"
 #include "screen/console/factory/backend_factory.h"
+#include "screen/console/standard_fds.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
 #endif
 
 int main(int argc, char** argv) {
+  con::open_missing_standard_fds();
   // argc is 0 when the program is started with no name at all.
   const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;
   const Options options = parse_options({count > 0 ? argv + 1 : argv, count});
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
       std::fputs("blackjack " BLACKJACK_VERSION "\n", stdout);
       return 0;
     case Options::Action::Usage:
-      std::fputs(kUsage, stderr);
+      std::fputs(usage_error(options).c_str(), stderr);
       return 2;
     case Options::Action::Play:
       break;

@@ -17,7 +17,17 @@ const char* const kHelp =
     "             (F11 o Alt+Enter: pantalla completa)\n"
     "  --terminal juega en el terminal\n"
     "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la version y termina\n";
+    "  --version  muestra la version y termina\n"
+    "\n"
+    "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
+    "  carga, puntos finales, creditos  cualquier tecla\n"
+    "  menu de inicio                   1 jugar, 2 salir\n"
+    "  apuesta                          1 100, 2 200, 3 500 puntos\n"
+    "  menu de la mano                  1 otra carta, 2 plantarse, 3 dejar el juego\n"
+    "  otra vez                         1 otra mano, 2 terminar\n"
+    "  Ctrl-C                           termina el juego en el acto\n"
+    "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta)\n"
+    "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n";
 
 Options parse_options(std::span<const char* const> args) {
   using Screen = con::BackendChoice::Screen;
@@ -25,7 +35,7 @@ Options parse_options(std::span<const char* const> args) {
   for (const std::string_view arg : args) {
     if (arg == "--window" || arg == "--terminal") {
       if (options.screen.screen != Screen::Automatic || options.action != Options::Action::Play)
-        return {Options::Action::Usage, {}};
+        return {Options::Action::Usage, {}, std::string(arg)};
       options.screen.screen = arg == "--window" ? Screen::Window : Screen::Terminal;
       continue;
     }
@@ -35,10 +45,23 @@ Options parse_options(std::span<const char* const> args) {
     else if (arg == "--version")
       action = Options::Action::Version;
     else
-      return {Options::Action::Usage, {}};
+      return {Options::Action::Usage, {}, std::string(arg)};
+    // each comes alone, and with no way of showing the game
     if (options.action != Options::Action::Play || options.screen.screen != Screen::Automatic)
-      return {Options::Action::Usage, {}};
+      return {Options::Action::Usage, {}, std::string(arg)};
     options.action = action;
   }
   return options;
+}
+
+std::string usage_error(const Options& options) {
+  const std::string_view arg = options.fault;
+  std::string line = "blackjack: ";
+  const bool known = arg == "--help" || arg == "--version" || arg == "--window" || arg == "--terminal";
+  if (arg.size() > 1 && arg[0] == '-' && !known)
+    line += "opcion desconocida: ";
+  else
+    line += "argumento de mas: ";
+  line += arg.empty() ? "''" : std::string(arg);
+  return line + "\n" + kUsage;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "screen/console/factory/backend_factory.h"
 
@@ -14,11 +15,14 @@ struct Options {
   };
   Action action = Action::Play;
   con::BackendChoice screen;  // how the game is shown
+  std::string fault;          // Usage: the argument at fault
   bool operator==(const Options&) const = default;
 };
 
 // `args`: the arguments after the program's name.
 Options parse_options(std::span<const char* const> args);
+// What a usage error writes on standard error: the argument at fault, then the usage line.
+std::string usage_error(const Options& options);
 
 extern const char* const kUsage;
 extern const char* const kHelp;

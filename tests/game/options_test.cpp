@@ -56,13 +56,40 @@ TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
   EXPECT_EQ(parse_options(terminal).screen.screen, Screen::Terminal);
 }
 
-TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOption) {
+TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
+  const struct {
+    std::vector<const char*> args;
+    const char* first_line;
+  } cases[] = {
+      {{"--bogus"}, "blackjack: opcion desconocida: --bogus"},
+      {{"-h"}, "blackjack: opcion desconocida: -h"},
+      {{"--help", "--versions"}, "blackjack: opcion desconocida: --versions"},
+      {{"help"}, "blackjack: argumento de mas: help"},
+      {{"-"}, "blackjack: argumento de mas: -"},
+      {{""}, "blackjack: argumento de mas: ''"},
+      {{"--help", "--version"}, "blackjack: argumento de mas: --version"},
+      {{"--version", "x"}, "blackjack: argumento de mas: x"},
+      {{"--window", "--terminal"}, "blackjack: argumento de mas: --terminal"},
+      {{"--window", "--help"}, "blackjack: argumento de mas: --help"},
+      {{"--windows"}, "blackjack: opcion desconocida: --windows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    EXPECT_EQ(usage_error(parse_options(c.args)), std::string(c.first_line) + "\n" + kUsage);
+  }
+}
+
+TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
   EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
-  EXPECT_NE(help.find("  --help "), std::string::npos);
-  EXPECT_NE(help.find("  --version "), std::string::npos);
-  EXPECT_NE(help.find("  --window "), std::string::npos);
-  EXPECT_NE(help.find("  --terminal "), std::string::npos);
+  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  menu de inicio ", "  apuesta ",
+                           "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
+                           "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(help.find(line), std::string::npos);
+  }
+  EXPECT_NE(help.find("1 otra carta, 2 plantarse, 3 dejar el juego"), std::string::npos);
+  EXPECT_NE(help.find("1 100, 2 200, 3 500 puntos"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "screen/console/sdl_audio/sdl_speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -111,6 +113,7 @@ void SdlSpeaker::start(const sigset_t& blocked) {
   std::lock_guard lock(shared_->mutex);
   if (shared_->opening || shared_->stopping) return;
   shared_->opening = true;
+  blocked_ = blocked;
   // The audio threads (SDL starts its own from the opener) inherit the mask: the signals
   // stay with the thread that waits on them.
   sigset_t previous;
@@ -129,29 +132,63 @@ void SdlSpeaker::set(int hz) {
 
 int SdlSpeaker::frequency() const { return shared_->hz.get(); }
 
-void SdlSpeaker::stop() {
+namespace {
+
+// The close waits for the audio thread; a device that stopped taking samples keeps that
+// thread in write() for ever. So the close runs in a thread of its own, waited for this long.
+constexpr int kCloseWaitMs = 500;
+
+// Closes `device` in a detached thread; true when that was done within the wait.
+bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
+  const int done = ::eventfd(0, EFD_CLOEXEC);
+  if (done < 0) return false;  // no way to bound the wait: the device is left open
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  // The descriptor is the closer's to close once it is done: the wait may give up first.
+  const int mine = ::fcntl(done, F_DUPFD_CLOEXEC, 3);
+  std::thread([device, done] {
+    SDL_CloseAudioDevice(device);
+    quit_audio();
+    SDL_TLSCleanup();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);
+    ::close(done);
+  }).detach();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (mine < 0) return false;
+  pollfd wait{mine, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&wait, 1, kCloseWaitMs)) < 0 && errno == EINTR) {
+  }
+  ::close(mine);
+  return ready > 0;
+}
+
+}  // namespace
+
+bool SdlSpeaker::stop() {
   std::thread opener;
+  SDL_AudioDeviceID device = 0;
   {
     std::lock_guard lock(shared_->mutex);
-    if (shared_->stopping) return;
+    if (shared_->stopping) return closed_;
     shared_->stopping = true;
     shared_->hz.set(0);
     shared_->closing = true;  // a sleeping callback returns, so that the device can close
     shared_->wake();
-    if (shared_->device != 0) {
-      SDL_CloseAudioDevice(shared_->device);
-      shared_->device = 0;
-      quit_audio();
-    }
+    device = shared_->device;
+    shared_->device = 0;
     opener = std::move(shared_->opener);
   }
-  if (!opener.joinable()) return;
+  if (device != 0) closed_ = close_in_time(device, blocked_);
+  if (!opener.joinable()) return closed_;
   // A sound server that hangs must not hold up the way out: the opener then closes the
   // device itself when it gets one, or dies with the process.
   if (shared_->opener_done)
     opener.join();
   else
     opener.detach();
+  return closed_;
 }
 
 }  // namespace con

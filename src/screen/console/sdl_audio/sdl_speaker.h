@@ -28,13 +28,17 @@ class SdlSpeaker {
   // sleeping audio thread): it never waits for the device.
   void set(int hz);
   int frequency() const;
-  // Closes the device. Does not wait for a device that is still opening.
-  void stop();
+  // Closes the device. Does not wait for a device that is still opening, nor more than half
+  // a second for one that no longer plays. False when the device could not be closed in that
+  // time: its threads are then stuck for good, and the process is best left with _exit().
+  bool stop();
 
   struct Shared;
 
  private:
   std::shared_ptr<Shared> shared_;
+  bool closed_ = true;
+  sigset_t blocked_{};  // as given to start(), for the thread that closes the device too
 };
 
 }  // namespace con

@@ -246,6 +246,13 @@ void Renderer::draw(const Grid& screen, bool cursor) {
   s.send();
 }
 
+bool Renderer::size_changed() const {
+  const State& s = *s_;
+  if (s.screen == nullptr || !s.in_curses) return false;
+  const auto size = terminal_size(s.out_fd);
+  return size && (size->cols != s.cols || size->rows != s.rows);
+}
+
 void Renderer::repaint() {
   State& s = *s_;
   if (s.screen == nullptr || !s.in_curses) return;
@@ -283,6 +290,10 @@ void Renderer::stop() {
 
 void Renderer::bell() {
   if (s_->screen != nullptr && s_->in_curses) beep();
+}
+
+bool Renderer::too_small() const {
+  return s_->screen != nullptr && (s_->cols < kMinCols || s_->rows < kMinRows);
 }
 
 std::string Renderer::crash_reset() const {

@@ -26,6 +26,8 @@ class Renderer {
 
   // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.
   void draw(const Grid& screen, bool cursor);
+  // Whether the terminal's size differs from the one last drawn for: one ioctl.
+  bool size_changed() const;
   // The terminal changed size, or may show something else: read its size again and send
   // everything at the next draw.
   void repaint();
@@ -35,6 +37,8 @@ class Renderer {
   // For good. Safe to call again.
   void stop();
   void bell();
+  // Whether the terminal, as last measured, is too small for the game (the notice shows).
+  bool too_small() const;
 
   // Bytes that give the normal screen back from a crash handler.
   std::string crash_reset() const;

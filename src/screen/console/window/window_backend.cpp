@@ -208,11 +208,10 @@ void WindowBackend::Impl::restore() {
   if (!running) return;
   running = false;
   picture.close();
-  // The speaker last: it takes SDL down with it.
+  // The speaker last: SDL as a whole goes with the sound, once nothing else uses it.
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video = false;
   speaker.stop();
-  SDL_Quit();
 }
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
