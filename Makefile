@@ -47,14 +47,15 @@ web-play: web
 	@tools/ensure-packages.sh web-test
 	node tools/web_serve.mjs build-web $(PORT)
 
-# Plays one scripted game in a pseudo-terminal and prints the performance table, then times
-# the raster of a full frame.
+# Plays one scripted game in a pseudo-terminal and prints the performance table, times the
+# raster of a full frame, then plays the same game in the window under Xvfb.
 .PHONY: bench
 bench: SETUP = bench
 bench: build web tests/web/node_modules/.package-lock.json
 	@/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
 	./$(BUILD)/bench_raster
 	@EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
+	/usr/bin/python3 tools/window_bench.py $(BUILD)
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.

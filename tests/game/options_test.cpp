@@ -31,6 +31,14 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
       {{""}, Action::Usage},
       {{"-"}, Action::Usage},
       {{"--"}, Action::Usage},
+      {{"--window"}, Action::Play},
+      {{"--terminal"}, Action::Play},
+      {{"--window", "--terminal"}, Action::Usage},
+      {{"--window", "--window"}, Action::Usage},
+      {{"--window", "--help"}, Action::Usage},
+      {{"--version", "--terminal"}, Action::Usage},
+      {{"--windows"}, Action::Usage},
+      {{"-window"}, Action::Usage},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -38,6 +46,14 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
     SCOPED_TRACE(line);
     EXPECT_EQ(parse_options(c.args).action, c.action);
   }
+}
+
+TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
+  using Screen = con::BackendChoice::Screen;
+  const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"};
+  EXPECT_EQ(parse_options(none).screen.screen, Screen::Automatic);
+  EXPECT_EQ(parse_options(window).screen.screen, Screen::Window);
+  EXPECT_EQ(parse_options(terminal).screen.screen, Screen::Terminal);
 }
 
 TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
@@ -53,6 +69,9 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
       {{""}, "blackjack: argumento de mas: ''"},
       {{"--help", "--version"}, "blackjack: argumento de mas: --version"},
       {{"--version", "x"}, "blackjack: argumento de mas: x"},
+      {{"--window", "--terminal"}, "blackjack: argumento de mas: --terminal"},
+      {{"--window", "--help"}, "blackjack: argumento de mas: --help"},
+      {{"--windows"}, "blackjack: opcion desconocida: --windows"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -63,7 +82,7 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
 TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
   EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
-  for (const char* line : {"  --help ", "  --version ", "  menu de inicio ", "  apuesta ",
+  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  menu de inicio ", "  apuesta ",
                            "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
                            "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {
     SCOPED_TRACE(line);
