@@ -1,7 +1,9 @@
-// Parsing of the command line; --help and --version come alone, and one way of showing the
-// game at most.
+// The command line: its parsing (--help and --version come alone, and one way of showing the
+// game at most) and the answers it gets.
 #include "game/options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 const char* const kUsage = "uso: blackjack [--window | --terminal | --help | --version]\n";
@@ -64,4 +66,14 @@ std::string usage_error(const Options& options) {
     line += "argumento de mas: ";
   line += arg.empty() ? "''" : std::string(arg);
   return line + "\n" + kUsage;
+}
+
+int write_answer(std::FILE* out, const char* text, const char* what, std::FILE* err) {
+  errno = 0;
+  // Buffered output fails late: only the flush tells whether it reached its file.
+  const bool written = std::fputs(text, out) >= 0 && std::fflush(out) == 0 && !std::ferror(out);
+  if (written) return 0;
+  std::fprintf(err, "blackjack: no se puede escribir %s: %s\n", what,
+               std::strerror(errno != 0 ? errno : EIO));
+  return 1;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,46 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   }
   EXPECT_NE(help.find("1 otra carta, 2 plantarse, 3 dejar el juego"), std::string::npos);
   EXPECT_NE(help.find("1 100, 2 200, 3 500 puntos"), std::string::npos);
+}
+
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
+  return text;
+}
+
+TEST(OptionsTest, AnAnswerIsWrittenWholeOrFailsWithItsReason) {
+  const char* const version = "blackjack 1.1.0\n";
+  for (const char* text : {kHelp, version}) {
+    SCOPED_TRACE(text);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(write_answer(out, text, "la ayuda", err), 0);
+    EXPECT_EQ(contents(out), text);
+    EXPECT_EQ(contents(err), "");
+    std::fclose(out);
+    std::fclose(err);
+
+    // A full disk: the short answer sits in the buffer until the flush finds no room.
+    const struct {
+      const char* path;
+      const char* mode;
+      int error;
+    } failing[] = {{"/dev/full", "w", ENOSPC}, {"/dev/null", "r", EBADF}};
+    for (const auto& f : failing) {
+      SCOPED_TRACE(f.path);
+      out = std::fopen(f.path, f.mode);
+      err = std::tmpfile();
+      ASSERT_TRUE(out && err);
+      EXPECT_EQ(write_answer(out, text, "la version", err), 1);
+      EXPECT_EQ(contents(err), std::string("blackjack: no se puede escribir la version: ") +
+                                   std::strerror(f.error) + "\n");
+      std::fclose(out);
+      std::fclose(err);
+    }
+  }
 }
 
 }  // namespace
