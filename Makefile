@@ -11,7 +11,7 @@ play: build
 
 test: SETUP = test
 test: build web tests/web/node_modules/.package-lock.json
-	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --progress
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
 # build: the configure step is shown only when it fails, and of the build only what it does.
@@ -29,17 +29,16 @@ WEB_FILES = index.html blackjack.js blackjack.wasm
 .PHONY: web web-play
 web:
 	@tools/ensure-packages.sh web
-	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-	cmake --build build-emscripten -j$(JOBS)
-	rm -rf build-web && mkdir -p build-web
-	cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
+	@CONFIGURE_WITH=emcmake JOBS=$(JOBS) tools/build.sh build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel
+	@rm -rf build-web && mkdir -p build-web
+	@cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
 	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
 	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
 
 # The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	@tools/ensure-packages.sh web-test
-	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
 
 # Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
 PORT ?= 8000
