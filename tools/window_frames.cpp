@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "deck/nodo.h"
-#include "game/estado.h"
-#include "game/juego.h"
-#include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
 #include "screen/console/cp437.h"
 #include "screen/console/window/scaler.h"
-#include "support/nodos_contados.h"
+#include "support/scripted_game.h"
 
 namespace {
 
@@ -29,18 +26,6 @@ constexpr const char* kUsage =
     "  clock at SECOND. `frame` writes the window of WxH pixels at the first read after the\n"
     "  keys ran out (with the underline cursor if asked). `list` prints every delay and read:\n"
     "  kind, virtual ms, the hashes of its raster without and with the cursor, and its rows.\n";
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
-      out += s[++i] == 'n' ? '\n' : '\\';
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 // FNV-1a over the red, green and blue of every pixel: the recorder of the window's frames
 // hashes what it captures the same way.
@@ -104,14 +89,8 @@ int main(int argc, char** argv) {
   }
   con::HeadlessBackend backend;
   backend.set_calendar_second(std::strtoll(argv[3], nullptr, 10));
-  backend.type(unescape(argv[2]));
-  reiniciojuego();
-  con::attach(backend);
-  try {
-    juego();
-  } catch (const con::ExitCalled&) {
-  }
-  nodos::liberar_huerfanos();  // the keys ran out mid-hand
+  backend.type(testing_support::unescape_keys(argv[2]));
+  testing_support::play_scripted(backend);
 
   if (mode == "list") {
     for (const auto& e : backend.timeline()) {
