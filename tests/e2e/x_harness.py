@@ -7,9 +7,9 @@ import tempfile
 import time
 from pathlib import Path
 
-from tmux_harness import FAKETIME_LIB
+from tmux_harness import faketime_env
 
-CALENDAR = 946684800  # 2000-01-01 00:00:00 UTC, as FAKETIME below
+CALENDAR = 946684800  # 2000-01-01 00:00:00 UTC, the frozen calendar of the game below
 TITLE = "BLACK JACK"
 
 
@@ -68,9 +68,8 @@ class WindowGame:
         self.tmp = Path(tempfile.mkdtemp(prefix="bj-win-"))
         environment = dict(os.environ, DISPLAY=x.display, TZ="UTC", SDL_AUDIODRIVER="dummy")
         environment.pop("WAYLAND_DISPLAY", None)
-        if faketime and FAKETIME_LIB:
-            environment.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2000-01-01 00:00:00",
-                                "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+        if faketime:
+            environment.update(faketime_env("2000-01-01 00:00:00"))
         environment.update(env or {})
         self.env = environment
         # The tools that drive and watch the window run on the real clock, preloading nothing.
