@@ -4,9 +4,11 @@
 #include "screen/console/window/window_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -63,6 +65,7 @@ void sleep_ns(std::int64_t ns) {
 struct WindowBackend::Impl {
   bool running = false;
   bool video = false;
+  bool sound_closed = true;  // false: the sound device's threads are stuck, see leave()
   window::Picture picture;
   SdlSpeaker speaker;
   Pacing pacing;
@@ -170,6 +173,7 @@ struct WindowBackend::Impl {
   void handle(const SDL_Event& event);
   [[noreturn]] void quit();
   void restore();
+  [[noreturn]] void leave(int status) const;
 };
 
 void WindowBackend::Impl::handle(const SDL_Event& event) {
@@ -201,7 +205,17 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
 
 void WindowBackend::Impl::quit() {
   restore();
-  std::exit(0);
+  leave(0);
+}
+
+// A sound thread stuck in the device may hold locks that exit() would wait for (the disk
+// driver's stdio stream), or run on while the statics it uses are destroyed.
+void WindowBackend::Impl::leave(int status) const {
+  if (!sound_closed) {
+    std::fflush(stdout);
+    ::_exit(status);
+  }
+  std::exit(status);
 }
 
 void WindowBackend::Impl::restore() {
@@ -211,7 +225,7 @@ void WindowBackend::Impl::restore() {
   // The speaker last: SDL as a whole goes with the sound, once nothing else uses it.
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video = false;
-  speaker.stop();
+  sound_closed = speaker.stop();
 }
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
@@ -301,7 +315,7 @@ std::int64_t WindowBackend::calendar_seconds() { return static_cast<std::int64_t
 void WindowBackend::exit(const Grid& screen, int status) {
   if (impl_->running) impl_->show(screen, false);
   restore();
-  std::exit(status);
+  impl_->leave(status);
 }
 
 }  // namespace con
