@@ -5,7 +5,9 @@ calendar second, and the ways out.
 Usage: window_test.py BINARY WINDOW_FRAMES CASE. The deal is the one of games_test.py.
 """
 
+import fcntl
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,10 +19,10 @@ from games_test import check, check_fanfare  # noqa: E402
 from x_harness import WindowGame, Xvfb  # noqa: E402
 
 
-def game_won_with_500(binary, frames):
+def won_with_500(binary, frames, audio):
     """Started with no terminal and no option, as from a desktop menu: the window opens by
-    itself. Bet 500, stand on 18, the PC draws to 22: 1500 points, the credits, status 0."""
-    audio = Path(tempfile.mkdtemp(prefix="bj-audio-")) / "tones.raw"
+    itself. Bet 500, stand on 18, the PC draws to 22: 1500 points, the credits, status 0.
+    The tones go to the file `audio`."""
     with Xvfb() as x, WindowGame(x, binary, frames, args=(),
                                  env={"SDL_AUDIODRIVER": "disk",
                                       "SDL_DISKAUDIOFILE": str(audio)}) as g:
@@ -51,7 +53,28 @@ def game_won_with_500(binary, frames):
         g.wait_frame("x1\n3\n2\n2\nx", cursor=False, timeout=40)  # the credits
         g.key("x", last=True)
         check(g.status(timeout=60) == 0, f"the game ends with status 0: {g.stderr()}")
+
+
+def game_won_with_500(binary, frames):
+    audio = Path(tempfile.mkdtemp(prefix="bj-audio-")) / "tones.raw"
+    won_with_500(binary, frames, audio)
     check_fanfare(audio, [1000, 1200, 1400, 1600, 1800])
+
+
+def blocked_sound(binary, frames):
+    """The same game with the tones going into a FIFO whose reader never reads (its buffer
+    cut down to a page, so that the fanfare fills it): the audio thread blocks in write(),
+    the sound device cannot close, and still the game ends at the credits with status 0."""
+    fifo_dir = Path(tempfile.mkdtemp(prefix="bj-fifo-"))
+    fifo = fifo_dir / "speaker"
+    os.mkfifo(fifo)
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)  # held open, never read
+    try:
+        fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)
+        won_with_500(binary, frames, fifo)
+    finally:
+        os.close(reader)
+        shutil.rmtree(fifo_dir, ignore_errors=True)
 
 
 def typed_and_resized(binary, frames):
@@ -99,7 +122,8 @@ def without_display(binary, frames):
               f"{args}: one line on stderr, got {err!r}")
 
 
-CASES = {f.__name__: f for f in (game_won_with_500, typed_and_resized, closed, without_display)}
+CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, closed,
+                                  without_display)}
 
 if __name__ == "__main__":
     CASES[sys.argv[3]](sys.argv[1], sys.argv[2])
