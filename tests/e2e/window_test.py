@@ -16,7 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from games_test import check, check_fanfare  # noqa: E402
-from x_harness import WindowGame, Xvfb  # noqa: E402
+from x_harness import WindowGame, WindowManager, Xvfb  # noqa: E402
 
 
 def won_with_500(binary, frames, audio):
@@ -91,12 +91,29 @@ def typed_and_resized(binary, frames):
         g.wait_frame(" ")
         # Wider than 4:3 (and within the screen, which a screenshot is cut to).
         g.xdotool("windowsize", g.window, "860", "600")
-        deadline = time.monotonic() + 10
-        while g.size() != (860, 600) and time.monotonic() < deadline:
-            time.sleep(0.05)
+        g.wait_size((860, 600))
         g.wait_frame(" ")                            # the same screen, with black bars
         g.key("ctrl+c", last=True)
         check(g.status(timeout=10) == 0, "Ctrl-C in the window ends with status 0")
+
+
+def fullscreen(binary, frames):
+    """Under a window manager F11 and Alt+Enter each toggle full screen: the picture fills
+    the screen's height, black bars at the sides of this 16:9 screen, and comes back at the
+    window's size."""
+    with Xvfb(size="1280x720x24") as x, WindowManager(x), WindowGame(x, binary, frames) as g:
+        g.find_window()
+        g.wait_frame("", cursor=False)
+        for toggle in ("F11", "alt+Return"):
+            g.key(toggle)
+            g.wait_size((1280, 720))
+            g.wait_frame("", cursor=False)
+            g.key(toggle)
+            g.wait_size((720, 540))
+            g.wait_frame("", cursor=False)
+        g.key("ctrl+c", last=True)
+        status = g.status(timeout=10)
+        check(status == 0, f"Ctrl-C in the window ends with status 0, not {status}: {g.stderr()}")
 
 
 def closed(binary, frames):
@@ -122,8 +139,8 @@ def without_display(binary, frames):
               f"{args}: one line on stderr, got {err!r}")
 
 
-CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, closed,
-                                  without_display)}
+CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, fullscreen,
+                                  closed, without_display)}
 
 if __name__ == "__main__":
     CASES[sys.argv[3]](sys.argv[1], sys.argv[2])

@@ -40,6 +40,35 @@ class Xvfb:
         self.close()
 
 
+class WindowManager:
+    """evilwm on the display: small, and it honours a window's full-screen requests (EWMH)."""
+
+    def __init__(self, x):
+        self.display = x.display
+        # Xvfb has no core fonts but the cursor font; evilwm wants one for its labels.
+        self.proc = subprocess.Popen(["evilwm", "-display", x.display, "-fn", "cursor"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Ready once it has named itself on the root window: SDL looks for it there when the
+        # game starts, and without it would ask nobody for full screen.
+        deadline = time.monotonic() + 20
+        while "window id" not in subprocess.run(
+                ["xprop", "-display", x.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                capture_output=True, text=True).stdout:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("evilwm did not start")
+            time.sleep(0.05)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 def read_ppm(data):
     """(width, height, RGB bytes) of a binary PPM."""
     fields, pos = [], 0
@@ -74,10 +103,10 @@ class WindowGame:
         self.env = environment
         # The tools that drive and watch the window run on the real clock, preloading nothing.
         self.tool_env = dict(os.environ, DISPLAY=x.display)
-        # No terminal on either side, as from a desktop menu.
+        # No terminal on either side, nor a controlling one, as from a desktop menu.
         self.proc = subprocess.Popen([binary, *args], stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     env=environment)
+                                     env=environment, start_new_session=True)
         self.window = None
 
     def xdotool(self, *args, timeout=20, check=True):
@@ -108,6 +137,13 @@ class WindowGame:
         out = self.xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=") for line in out.splitlines())
         return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_size(self, size, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.size() != size:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window is {self.size()}, not {size}")
+            time.sleep(0.05)
 
     def shot(self):
         data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.tool_env,

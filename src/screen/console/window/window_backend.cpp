@@ -64,7 +64,6 @@ void sleep_ns(std::int64_t ns) {
 
 struct WindowBackend::Impl {
   bool running = false;
-  bool video = false;
   bool sound_closed = true;  // false: the sound device's threads are stuck, see leave()
   window::Picture picture;
   SdlSpeaker speaker;
@@ -222,9 +221,10 @@ void WindowBackend::Impl::restore() {
   if (!running) return;
   running = false;
   picture.close();
-  // The speaker last: SDL as a whole goes with the sound, once nothing else uses it.
-  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  video = false;
+  // SDL's video stays up until the process ends, when the server frees what is left. Its
+  // quit syncs SDL's second X connection, on which a wake-up message to the window just
+  // closed may be refused only now (BadWindow), and Xlib's default handler would then end
+  // the game with status 1. So the sound does not take SDL down with it either.
   sound_closed = speaker.stop();
 }
 
@@ -260,10 +260,8 @@ bool WindowBackend::start(std::string& error) {
     SDL_Quit();
     return false;
   }
-  d.video = true;
   if (!d.picture.open(kTitle, error)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    d.video = false;
     SDL_Quit();
     return false;
   }
