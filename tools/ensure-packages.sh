@@ -10,8 +10,9 @@ declare -A sets=(
   # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux
   # (GNU screen for the suspend test inside it).
   [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime @web-test @window"
-  # The window edition seen from a private X server: keys, screenshots, its frames' times.
-  [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime"
+  # The window edition seen from a private X server: keys, screenshots, its frames' times,
+  # a small window manager for full screen (x11-utils: xprop, to see it ready).
+  [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime evilwm x11-utils"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.

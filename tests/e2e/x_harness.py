@@ -7,9 +7,9 @@ import tempfile
 import time
 from pathlib import Path
 
-from tmux_harness import FAKETIME_LIB
+from tmux_harness import faketime_env
 
-CALENDAR = 946684800  # 2000-01-01 00:00:00 UTC, as FAKETIME below
+CALENDAR = 946684800  # 2000-01-01 00:00:00 UTC, the frozen calendar of the game below
 TITLE = "BLACK JACK"
 
 
@@ -28,6 +28,35 @@ class Xvfb:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class WindowManager:
+    """evilwm on the display: small, and it honours a window's full-screen requests (EWMH)."""
+
+    def __init__(self, x):
+        self.display = x.display
+        # Xvfb has no core fonts but the cursor font; evilwm wants one for its labels.
+        self.proc = subprocess.Popen(["evilwm", "-display", x.display, "-fn", "cursor"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Ready once it has named itself on the root window: SDL looks for it there when the
+        # game starts, and without it would ask nobody for full screen.
+        deadline = time.monotonic() + 20
+        while "window id" not in subprocess.run(
+                ["xprop", "-display", x.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                capture_output=True, text=True).stdout:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("evilwm did not start")
+            time.sleep(0.05)
 
     def close(self):
         self.proc.terminate()
@@ -68,17 +97,16 @@ class WindowGame:
         self.tmp = Path(tempfile.mkdtemp(prefix="bj-win-"))
         environment = dict(os.environ, DISPLAY=x.display, TZ="UTC", SDL_AUDIODRIVER="dummy")
         environment.pop("WAYLAND_DISPLAY", None)
-        if faketime and FAKETIME_LIB:
-            environment.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2000-01-01 00:00:00",
-                                "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+        if faketime:
+            environment.update(faketime_env("2000-01-01 00:00:00"))
         environment.update(env or {})
         self.env = environment
         # The tools that drive and watch the window run on the real clock, preloading nothing.
         self.tool_env = dict(os.environ, DISPLAY=x.display)
-        # No terminal on either side, as from a desktop menu.
+        # No terminal on either side, nor a controlling one, as from a desktop menu.
         self.proc = subprocess.Popen([binary, *args], stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     env=environment)
+                                     env=environment, start_new_session=True)
         self.window = None
 
     def xdotool(self, *args, timeout=20, check=True):
@@ -109,6 +137,13 @@ class WindowGame:
         out = self.xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=") for line in out.splitlines())
         return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_size(self, size, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.size() != size:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window is {self.size()}, not {size}")
+            time.sleep(0.05)
 
     def shot(self):
         data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.tool_env,

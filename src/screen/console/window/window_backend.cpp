@@ -4,9 +4,11 @@
 #include "screen/console/window/window_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -62,7 +64,7 @@ void sleep_ns(std::int64_t ns) {
 
 struct WindowBackend::Impl {
   bool running = false;
-  bool video = false;
+  bool sound_closed = true;  // false: the sound device's threads are stuck, see leave()
   window::Picture picture;
   SdlSpeaker speaker;
   Pacing pacing;
@@ -170,6 +172,7 @@ struct WindowBackend::Impl {
   void handle(const SDL_Event& event);
   [[noreturn]] void quit();
   void restore();
+  [[noreturn]] void leave(int status) const;
 };
 
 void WindowBackend::Impl::handle(const SDL_Event& event) {
@@ -201,17 +204,28 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
 
 void WindowBackend::Impl::quit() {
   restore();
-  std::exit(0);
+  leave(0);
+}
+
+// A sound thread stuck in the device may hold locks that exit() would wait for (the disk
+// driver's stdio stream), or run on while the statics it uses are destroyed.
+void WindowBackend::Impl::leave(int status) const {
+  if (!sound_closed) {
+    std::fflush(stdout);
+    ::_exit(status);
+  }
+  std::exit(status);
 }
 
 void WindowBackend::Impl::restore() {
   if (!running) return;
   running = false;
   picture.close();
-  // The speaker last: SDL as a whole goes with the sound, once nothing else uses it.
-  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  video = false;
-  speaker.stop();
+  // SDL's video stays up until the process ends, when the server frees what is left. Its
+  // quit syncs SDL's second X connection, on which a wake-up message to the window just
+  // closed may be refused only now (BadWindow), and Xlib's default handler would then end
+  // the game with status 1. So the sound does not take SDL down with it either.
+  sound_closed = speaker.stop();
 }
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
@@ -246,10 +260,8 @@ bool WindowBackend::start(std::string& error) {
     SDL_Quit();
     return false;
   }
-  d.video = true;
   if (!d.picture.open(kTitle, error)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    d.video = false;
     SDL_Quit();
     return false;
   }
@@ -301,7 +313,7 @@ std::int64_t WindowBackend::calendar_seconds() { return static_cast<std::int64_t
 void WindowBackend::exit(const Grid& screen, int status) {
   if (impl_->running) impl_->show(screen, false);
   restore();
-  std::exit(status);
+  impl_->leave(status);
 }
 
 }  // namespace con
