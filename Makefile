@@ -57,7 +57,7 @@ bench: build web tests/web/node_modules/.package-lock.json
 	/usr/bin/python3 tools/window_bench.py $(BUILD)
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.
+# UndefinedBehaviorSanitizer (but the browser's tests: the page's WebAssembly is not sanitized), the whole-game fuzzer for FUZZ_SECONDS, and the linters.
 FUZZ_SECONDS ?= 60
 .PHONY: sanitize fuzz lint
 
@@ -67,7 +67,7 @@ sanitize:
 	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	@ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
-	  ctest --test-dir build-asan -j$(JOBS) --output-on-failure
+	  ctest --test-dir build-asan -j$(JOBS) --output-on-failure --label-exclude '^web$$'
 
 fuzz:
 	@tools/ensure-packages.sh fuzz
