@@ -9,7 +9,10 @@ declare -A sets=(
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
   # Every test of `make test`: unit tests, the soak, the corpus replay, the games in tmux
   # (GNU screen for the suspend test inside it).
-  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime @web-test"
+  [test]="@play @package libgtest-dev tmux screen procps faketime libfaketime @web-test @window"
+  # The window edition seen from a private X server: keys, screenshots, its frames' times,
+  # a small window manager for full screen (x11-utils: xprop, to see it ready).
+  [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime evilwm x11-utils"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
@@ -18,8 +21,8 @@ declare -A sets=(
   [lint]="@test clang clang-tidy cppcheck"
   # The Debian package: its build, its shared-library dependencies, lintian.
   [package]="@play dpkg-dev lintian file"
-  # The performance table in a pseudo-terminal, and the browser edition's figures.
-  [bench]="@play python3-pyte @web-test"
+  # The performance table in a pseudo-terminal, in the window, and the browser edition's.
+  [bench]="@play python3-pyte @web-test @window"
   # The browser edition (`make web`): Debian's emscripten, which works offline.
   [web]="@play emscripten"
   # The page in headless Chromium, driven from node (npm comes with nodejs; see below).

@@ -1,15 +1,23 @@
-// Parsing of the command line; --help and --version come alone.
+// The command line: its parsing (--help and --version come alone, and one way of showing the
+// game at most) and the answers it gets.
 #include "game/options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
-const char* const kUsage = "uso: blackjack [--help | --version]\n";
+const char* const kUsage = "uso: blackjack [--window | --terminal | --help | --version]\n";
 
 const char* const kHelp =
-    "uso: blackjack [--help | --version]\n"
+    "uso: blackjack [--window | --terminal | --help | --version]\n"
     "\n"
-    "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta).\n"
+    "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta) o en una\n"
+    "ventana, que se abre sola si no hay terminal pero si pantalla grafica.\n"
+    "Las opciones de los menus se escriben y se confirman con Enter.\n"
     "\n"
+    "  --window   juega en una ventana, con la pantalla de texto de la PC al pixel\n"
+    "             (F11 o Alt+Enter: pantalla completa)\n"
+    "  --terminal juega en el terminal\n"
     "  --help     muestra esta ayuda y termina\n"
     "  --version  muestra la version y termina\n"
     "\n"
@@ -24,8 +32,15 @@ const char* const kHelp =
     "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n";
 
 Options parse_options(std::span<const char* const> args) {
+  using Screen = con::BackendChoice::Screen;
   Options options;
   for (const std::string_view arg : args) {
+    if (arg == "--window" || arg == "--terminal") {
+      if (options.screen.screen != Screen::Automatic || options.action != Options::Action::Play)
+        return {Options::Action::Usage, {}, std::string(arg)};
+      options.screen.screen = arg == "--window" ? Screen::Window : Screen::Terminal;
+      continue;
+    }
     Options::Action action;
     if (arg == "--help")
       action = Options::Action::Help;
@@ -33,7 +48,8 @@ Options parse_options(std::span<const char* const> args) {
       action = Options::Action::Version;
     else
       return {Options::Action::Usage, {}, std::string(arg)};
-    if (options.action != Options::Action::Play)  // each comes alone
+    // each comes alone, and with no way of showing the game
+    if (options.action != Options::Action::Play || options.screen.screen != Screen::Automatic)
       return {Options::Action::Usage, {}, std::string(arg)};
     options.action = action;
   }
@@ -43,10 +59,21 @@ Options parse_options(std::span<const char* const> args) {
 std::string usage_error(const Options& options) {
   const std::string_view arg = options.fault;
   std::string line = "blackjack: ";
-  if (arg.size() > 1 && arg[0] == '-' && arg != "--help" && arg != "--version")
+  const bool known = arg == "--help" || arg == "--version" || arg == "--window" || arg == "--terminal";
+  if (arg.size() > 1 && arg[0] == '-' && !known)
     line += "opcion desconocida: ";
   else
     line += "argumento de mas: ";
   line += arg.empty() ? "''" : std::string(arg);
   return line + "\n" + kUsage;
+}
+
+int write_answer(std::FILE* out, const char* text, const char* what, std::FILE* err) {
+  errno = 0;
+  // Buffered output fails late: only the flush tells whether it reached its file.
+  const bool written = std::fputs(text, out) >= 0 && std::fflush(out) == 0 && !std::ferror(out);
+  if (written) return 0;
+  std::fprintf(err, "blackjack: no se puede escribir %s: %s\n", what,
+               std::strerror(errno != 0 ? errno : EIO));
+  return 1;
 }

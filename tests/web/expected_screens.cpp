@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "deck/nodo.h"
-#include "game/estado.h"
-#include "game/juego.h"
-#include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/font.h"
 #include "screen/console/palette.h"
 #include "screen/console/raster.h"
-#include "support/nodos_contados.h"
+#include "support/scripted_game.h"
 
 namespace {
 
@@ -142,14 +139,7 @@ int main(int argc, char** argv) {
     else
       backend.type(std::string_view(&k, 1));
   }
-  reiniciojuego();
-  con::attach(backend);
-  try {
-    juego();
-    con::exit(0);
-  } catch (const con::ExitCalled&) {
-  }
-  nodos::liberar_huerfanos();
+  testing_support::play_scripted(backend);
 
   std::string waits, tones, exit;
   std::int64_t delayed = 0;  // ms of delays since the last read

@@ -40,6 +40,17 @@ constexpr std::string_view kSpecials[] = {
     "\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E",
 };
 constexpr std::string_view kKeypadEnter = "\x1bOM";
+// The numeric keypad in application mode (left on by an earlier program, or the terminal's
+// own setting) sends Esc O and a letter for each key; they type what is printed on the key,
+// as in numeric mode, so that 1, 2, 3 and Enter on the keypad answer every menu.
+constexpr std::string_view kKeypadFinals = "pqrstuvwxyjklmnoX";
+constexpr std::string_view kKeypadCharacters = "0123456789*+,-./=";
+
+std::optional<std::uint8_t> keypad_character(std::uint8_t final) {
+  const auto at = kKeypadFinals.find(static_cast<char>(final));
+  if (at == std::string_view::npos) return std::nullopt;
+  return static_cast<std::uint8_t>(kKeypadCharacters[at]);
+}
 constexpr std::string_view kX10Mouse = "\x1b[M";
 
 bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
@@ -87,6 +98,9 @@ bool is_report(std::string_view body, std::uint8_t final) {
 KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
   for (std::string_view s : kSpecials) table_.push_back({std::string(s), Key::special()});
   table_.push_back({std::string(kKeypadEnter), Key::character(kEnter)});
+  for (const char final : kKeypadFinals)
+    table_.push_back({std::string("\x1bO") + final,
+                      Key::character(*keypad_character(static_cast<std::uint8_t>(final)))});
 }
 
 void KeyDecoder::add_sequence(std::string_view bytes, Key key) {
@@ -183,7 +197,13 @@ KeyDecoder::Step KeyDecoder::step_at(std::size_t i, bool expired) const {
   if (b == kCsi) return control_sequence_at(i, 1, expired);
   if (starts_string_8bit(b)) return {Step::Kind::String, 1};
   if (b == kSs3) {
-    if (i + 1 < held_.size()) return {Step::Kind::Key, 2, Key::special()};
+    if (i + 1 < held_.size()) {
+      // The eight-bit form of Esc O: the keypad types here too.
+      const auto final = static_cast<std::uint8_t>(held_[i + 1]);
+      if (final == 'M') return {Step::Kind::Key, 2, Key::character(kEnter)};
+      const auto ch = keypad_character(final);
+      return {Step::Kind::Key, 2, ch ? Key::character(*ch) : Key::special()};
+    }
     return expired ? Step{Step::Kind::Skip, 1} : Step{Step::Kind::Incomplete};
   }
   if (auto ch = cp437_from_unicode(b)) return {Step::Kind::Key, 1, Key::character(*ch)};

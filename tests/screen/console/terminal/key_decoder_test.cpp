@@ -68,6 +68,10 @@ TEST(KeyDecoderTest, KeysFromTheirBytes) {
       {"Ctrl-Right, not in the table", {"\x1b[1;5C"}, "<special>"},
       {"Shift-F5, not in the table", {"\x1b[15;2~x"}, "<special>x"},
       {"keypad Enter", {"\x1bOM"}, "<0x0D>"},
+      {"keypad digits in application mode", {"\x1bOq\x1bOr\x1bOs\x1bOp\x1bOy"}, "12309"},
+      {"keypad signs in application mode", {"\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX"},
+       "*+,-./="},
+      {"keypad 1 then Enter split across reads", {"\x1bO", "q\x1b", "OM"}, "1<0x0D>"},
       {"Alt-x is Esc then x", {"\x1bx"}, "<0x1B>x"},
       {"Esc Esc", {"\x1b\x1b"}, "<0x1B><0x1B>"},
       {"Esc then an arrow", {"\x1b\x1b[A"}, "<0x1B><special>"},
@@ -269,6 +273,8 @@ TEST(KeyDecoderTest, EightBitTerminalsAnswerWithEightBitControls) {
   EXPECT_EQ(decode({"a\x9d" "11;rgb:0/0/0\x9c" "b"}, false), "ab");
   EXPECT_EQ(decode({"a\x90" ">|XTerm\x9c" "b"}, false), "ab");
   EXPECT_EQ(decode({"a\x9b", "A", "\x8f", "Pb"}, false), "a<special><special>b");
+  // The keypad in application mode, with eight-bit SS3.
+  EXPECT_EQ(decode({"\x8fq\x8f", "M"}, false), "1<0x0D>");
 }
 
 TEST(KeyDecoderTest, KeysThatLookLikeAnswers) {
