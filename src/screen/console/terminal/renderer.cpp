@@ -32,15 +32,10 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
 constexpr std::uint8_t kNoticeAttribute = 0x1F;  // white on blue
 
-struct Size {
-  int cols;
-  int rows;
-};
-
-std::optional<Size> terminal_size(int fd) {
+std::optional<TerminalSize> terminal_size(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
-  return Size{ws.ws_col, ws.ws_row};
+  return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
 bool write_all(int fd, const char* p, std::size_t n) {
@@ -76,7 +71,7 @@ int frame_file_descriptor() {
 // Sets LINES and COLUMNS while curses starts: it cannot ask a memory file for the size.
 class SizeForCurses {
  public:
-  explicit SizeForCurses(std::optional<Size> size) {
+  explicit SizeForCurses(std::optional<TerminalSize> size) {
     if (!size) return;
     save("LINES", lines_);
     save("COLUMNS", columns_);
@@ -118,8 +113,10 @@ struct Renderer::State {
   std::FILE* frame_file = nullptr;
   int frame_fd = -1;
   int out_fd = -1;
+  std::function<std::optional<TerminalSize>()> size;  // the terminal's, unless a test's
   bool unicode = true;
   Palette palette = Palette::None;
+  int indexed = 8;  // direct colour: the low colour numbers that are still indexed
   int cols = 0;
   int rows = 0;
   bool in_curses = false;  // false while the terminal is given back (Ctrl-Z)
@@ -127,7 +124,7 @@ struct Renderer::State {
   int cursor = -1;         // curs_set state: -1 unknown, 0 hidden, 1 shown
   std::vector<Cell> shown;  // the cells stdscr holds, row by row; empty: repaint all
   bool notice = false;          // stdscr holds the notice
-  std::array<std::array<short, 8>, 16> pairs{};  // ANSI fg, bg -> colour pair (0: none yet)
+  std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair
   short next_pair = 1;
   std::array<wchar_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
   std::string frame;
@@ -143,13 +140,14 @@ struct Renderer::State {
 
 short Renderer::State::pair_for(const Style& style) {
   if (palette == Palette::None || style.fg < 0) return 0;
-  short& pair = pairs[static_cast<std::size_t>(style.fg)][static_cast<std::size_t>(style.bg)];
-  if (pair == 0 && next_pair < COLOR_PAIRS && next_pair < 256) {
-    // Pair 0 is the terminal's own colours, which may not be grey on black: never used.
-    if (init_pair(next_pair, static_cast<short>(style.fg), static_cast<short>(style.bg)) == OK)
-      pair = next_pair++;
-  }
-  return pair;
+  for (const auto& [colours, pair] : pairs)
+    if (colours.fg == style.fg && colours.bg == style.bg) return pair;
+  // Pair 0 is the terminal's own colours, which may not be grey on black: never used. An
+  // extended pair: direct colours are RGB values, far beyond a short.
+  if (next_pair >= COLOR_PAIRS || next_pair >= 256) return 0;
+  if (init_extended_pair(next_pair, style.fg, style.bg) != OK) return 0;
+  pairs.emplace_back(Style{style.fg, style.bg}, next_pair);
+  return next_pair++;
 }
 
 void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
@@ -157,7 +155,7 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
     std::array<cchar_t, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
     for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette);
+      const Style style = style_for(cells[x].attr, palette, indexed);
       attr_t attrs = A_NORMAL;
       if (style.bold) attrs |= A_BOLD;
       if (style.blink) attrs |= A_BLINK;
@@ -170,7 +168,7 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
     std::array<chtype, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
     for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette);
+      const Style style = style_for(cells[x].attr, palette, indexed);
       const Fallback f = cp437_fallback(cells[x].ch);
       chtype ch = f.line_drawing != '\0' ? NCURSES_ACS(f.line_drawing)
                                          : static_cast<unsigned char>(f.ascii);
@@ -251,14 +249,15 @@ void Renderer::State::show_cursor(bool on) {
 }
 
 void Renderer::State::read_size() {
-  if (const auto size = terminal_size(out_fd)) {
-    if (size->rows != LINES || size->cols != COLS) resize_term(size->rows, size->cols);
+  if (const auto now = size()) {
+    if (now->rows != LINES || now->cols != COLS) resize_term(now->rows, now->cols);
   }
   cols = COLS;
   rows = LINES;
 }
 
 void Renderer::State::send() {
+  frame.clear();
   std::fflush(frame_file);
   struct stat st {};
   if (::fstat(frame_fd, &st) != 0 || st.st_size <= 0) return;
@@ -279,16 +278,18 @@ Renderer::Renderer() : s_(std::make_unique<State>()) {}
 
 Renderer::~Renderer() { stop(); }
 
-bool Renderer::start(int out_fd, bool unicode, std::string& error) {
+bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   State& s = *s_;
   if (s.screen != nullptr) return true;
-  const char* term = std::getenv("TERM");
+  const char* term = setup.term.empty() ? std::getenv("TERM") : setup.term.c_str();
   if (term == nullptr || *term == '\0') {
     error = "la variable TERM no tiene valor: no se sabe que terminal es";
     return false;
   }
   s.out_fd = out_fd;
-  s.unicode = unicode;
+  s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
+  s.unicode = setup.unicode;
+  const bool unicode = setup.unicode;
   s.frame_fd = frame_file_descriptor();
   if (s.frame_fd >= 0) s.frame_file = ::fdopen(s.frame_fd, "w");
   if (s.frame_file == nullptr) {
@@ -298,7 +299,7 @@ bool Renderer::start(int out_fd, bool unicode, std::string& error) {
     return false;
   }
   {
-    const SizeForCurses size(terminal_size(out_fd));
+    const SizeForCurses size(s.size());
     s.screen = newterm(term, s.frame_file, stdin);
   }
   if (s.screen == nullptr) {
@@ -318,7 +319,11 @@ bool Renderer::start(int out_fd, bool unicode, std::string& error) {
     // Pair 0 is never drawn with; as the terminal's own colours it costs nothing to return to
     // after each frame.
     use_default_colors();
-    s.palette = COLORS >= 16 ? Palette::Sixteen : COLORS >= 8 ? Palette::Eight : Palette::None;
+    // Direct-colour terminfo (RGB) takes colour numbers as RGB values, except the CO lowest.
+    const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0;
+    const int co = tigetnum(const_cast<char*>("CO"));
+    s.indexed = co > 0 ? co : 8;
+    s.palette = palette_for(COLORS, rgb, s.indexed, setup.vga);
   }
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
@@ -394,6 +399,8 @@ void Renderer::stop() {
 void Renderer::bell() {
   if (s_->screen != nullptr && s_->in_curses) beep();
 }
+
+std::string_view Renderer::last_frame() const { return s_->frame; }
 
 std::string Renderer::crash_reset() const {
   std::string bytes(kSyncEnd);

@@ -203,7 +203,9 @@ bool TerminalBackend::start(std::string& error) {
   // Our handlers go in before curses starts, so that it installs none of its own.
   if (!term::signals::install(error)) return false;
   const bool utf8 = choose_utf8_locale();
-  if (!d.renderer.start(kOutputFd, utf8, error) || !term::tty::enter_game_mode(error)) {
+  term::Renderer::Setup setup;
+  setup.unicode = utf8;
+  if (!d.renderer.start(kOutputFd, setup, error) || !term::tty::enter_game_mode(error)) {
     d.undo();
     return false;
   }
