@@ -12,6 +12,7 @@
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
+#include "support/nodos_contados.h"
 
 int main() {
   // Loading key, a game, bet 100: the table with both hands dealt, waiting at its prompt.

@@ -1,25 +1,87 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing: with
-# apt-get as root, with sudo otherwise, or says exactly which to install.
+# Installs the Debian packages of the named sets that are missing: with apt-get as root, with
+# sudo otherwise, or says exactly which to install. Silent when nothing is missing.
+# Usage: tools/ensure-packages.sh SET... (the sets are below; a set takes in others as @name).
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libncurses-dev libsdl2-dev tmux procps faketime libfaketime clang libclang-rt-14-dev cppcheck clang-tidy python3 console-data libvterm-dev "$@")
+declare -A sets=(
+  # Building and running the game; python3 and console-data make the VGA font table.
+  [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
+  # Every test of `make test`: unit tests, the renderer against libvterm, the soak, the corpus replay, the games in tmux.
+  [test]="@play @package libgtest-dev libvterm-dev tmux procps faketime libfaketime"
+  # The suite again under the sanitizers (g++ brings their runtimes).
+  [sanitize]="@test"
+  # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
+  [fuzz]="@test clang clang-runtime"
+  # cppcheck and clang-tidy, on the compile commands of the sanitizer build.
+  [lint]="@test clang clang-tidy cppcheck"
+  # The Debian package: its build, its shared-library dependencies, lintian.
+  [package]="@play dpkg-dev lintian file"
+  # The performance table in a pseudo-terminal.
+  [bench]="@play python3-pyte"
+)
 
-missing=()
+usage() {
+  echo "usage: $0 SET... (sets: $(printf '%s\n' "${!sets[@]}" | sort | tr '\n' ' '))" >&2
+  exit 2
+}
+[ $# -gt 0 ] || usage
+
+# The packages of the sets, each once, in order.
+packages=()
+declare -A seen=()
+add_set() {
+  [ -n "${sets[$1]+x}" ] || { echo "$0: no set named $1" >&2; usage; }
+  local item
+  for item in ${sets[$1]}; do
+    if [[ $item == @* ]]; then
+      add_set "${item#@}"
+    elif [ -z "${seen[$item]+x}" ]; then
+      seen[$item]=1
+      packages+=("$item")
+    fi
+  done
+}
+for s in "$@"; do add_set "$s"; done
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# The clang runtime (sanitizers, libFuzzer): the generic package where the release has one,
+# else the one of the clang installed.
+clang_runtime() {
+  if installed libclang-rt-dev || apt-cache show libclang-rt-dev >/dev/null 2>&1; then
+    echo libclang-rt-dev
+  else
+    local major
+    major=$(clang --version | sed -nE 's/.*clang version ([0-9]+).*/\1/p' | head -1)
+    echo "libclang-rt-${major}-dev"
+  fi
+}
+
+install() {
+  local missing=() p
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "Please install these Debian packages first: ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# clang comes first, so that its runtime can be named after it.
+plain=()
+runtime=0
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  if [ "$p" = clang-runtime ]; then runtime=1; else plain+=("$p"); fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  echo "Please install these Debian packages first: ${missing[*]}" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install "${plain[@]}"
+if [ $runtime -eq 1 ]; then install "$(clang_runtime)"; fi

@@ -48,4 +48,6 @@ else
   echo "lint: clang-tidy on ${#sources[@]} files: clean"
 fi
 rm -f "$tidy_log"
+# Every tracked source file carries the licence's SPDX line.
+tools/add-spdx.sh --check || failed=1
 exit $failed

@@ -14,6 +14,7 @@
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
+#include "support/nodos_contados.h"
 #include "support/png.h"
 
 namespace {

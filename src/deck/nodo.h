@@ -9,8 +9,8 @@ struct NODO {
   std::int16_t fig;  // suit as its code page 437 glyph: 3 hearts, 4 diamonds, 5 clubs, 6 spades
   NODO* sig;         // next node of the deck list
 
-  // Nodes are counted, so a test can tell that none is leaked; a failed allocation gives a
-  // null pointer, which crea reports.
+  // A failed allocation gives a null pointer, which crea reports. The program's own pair
+  // lives in nodos.cpp; the tests link a counting one instead.
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* node) noexcept;
 };
@@ -30,12 +30,3 @@ namespace azar {
 void srand(std::uint32_t seed);
 int rand();  // 0 to 32767
 }  // namespace azar
-
-// Accounting of card nodes, for tests.
-namespace nodos {
-std::size_t vivos();
-// Releases the nodes of a game that ended in the middle of a hand.
-void liberar_huerfanos();
-// The allocation after `n` more successful ones fails (n < 0: none fails).
-void fallar_tras(int n);
-}  // namespace nodos

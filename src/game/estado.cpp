@@ -1,14 +1,16 @@
 // The game state and its reset after every settled hand.
 #include "game/estado.h"
 
+#include "screen/mesa.h"
+
 std::int16_t nootra = 0;
 std::int16_t evitar = 0;
 Puntos punt = 1000;
 std::int16_t apu = 0;
-std::int16_t c = 11;
-std::int16_t f = 12;
-std::int16_t c2 = 11;
-std::int16_t f2 = 27;
+std::int16_t c = kColumnaOtra;
+std::int16_t f = kFilaJ1;
+std::int16_t c2 = kColumnaOtra;
+std::int16_t f2 = kFilaPC;
 std::int16_t c5c = 2;
 std::int16_t c5c2 = 2;
 std::int16_t sumaJ1 = 0;
@@ -23,10 +25,10 @@ void reiniciovar() {
   sumaPC = 0;
   contPC = 0;
   nootra = 0;
-  c = 11;
-  f = 12;
-  c2 = 11;
-  f2 = 27;
+  c = kColumnaOtra;
+  f = kFilaJ1;
+  c2 = kColumnaOtra;
+  f2 = kFilaPC;
   c5c = 2;
   c5c2 = 2;
 }

@@ -1,4 +1,4 @@
-// The game from the loading screen to its end: start menu, hands, play-again menu, final score.
+// The game from the loading screen to its end: start menu, hands, play-again menu.
 #include "game/juego.h"
 
 #include "deck/nodo.h"
@@ -8,35 +8,30 @@
 #include "screen/cargando.h"
 #include "screen/console/console.h"
 #include "screen/creditos.h"
+#include "screen/mesa.h"
 #include "screen/pantalla.h"
+#include "screen/puntosfinales.h"
+#include "screen/rechazo.h"
 
 namespace {
 
 constexpr int kCartas = 52;
 
-void opcion_no_valida(int x, int y) {
-  con::gotoxy(x, y);
-  con::cprintf("OPCION NO VALIDA");
-  con::delay(900);
-  con::gotoxy(x, y);
-  con::cprintf("                ");
-}
-
 // The play-again menu, written over the hand menu; any answer but 1 ends the game.
 std::int16_t otravez() {
-  con::textcolor(15);
-  con::gotoxy(55, 28);
+  con::textcolor(kBlanco);
+  con::gotoxy(kColumnaMenu, kFilaOpcion1);
   con::cprintf("OTRA VEZ     :1");
-  con::gotoxy(55, 30);
+  con::gotoxy(kColumnaMenu, kFilaOpcion2);
   con::cprintf("YA NO        :2");
-  con::gotoxy(55, 32);
+  con::gotoxy(kColumnaMenu, kFilaOpcion3);
   con::cprintf("               ");
-  con::gotoxy(55, 35);
+  con::gotoxy(kColumnaMenu, kFilaElige);
   con::cprintf("ELIGE UNA OPCION: ");
   std::int16_t opc = 0;
   con::cin >> opc;
   if (con::cin.fail() || (opc != 1 && opc != 2)) {
-    opcion_no_valida(55, 37);
+    opcion_no_valida(kColumnaMenu, kFilaRechazoMenu);
     opc = 0;
   }
   return opc;
@@ -46,7 +41,7 @@ std::int16_t otravez() {
 
 std::int16_t pregunta() {
   for (;;) {
-    con::textcolor(15);
+    con::textcolor(kBlanco);
     con::gotoxy(20, 25);
     con::cprintf("    JUGAR:1                SALIR:2");
     con::gotoxy(20, 27);
@@ -55,27 +50,13 @@ std::int16_t pregunta() {
     con::cin >> opc;
     // With input over no answer can ever come: leave as with "2".
     if (con::cin.fail() || opc == '2') {
-      con::textbackground(0);
+      con::textbackground(kNegro);
       con::clrscr();
       creditos();
     }
     if (opc == '1') return 1;
     opcion_no_valida(31, 29);
   }
-}
-
-void puntosfinales() {
-  con::clrscr();
-  con::textbackground(0);
-  con::clrscr();
-  markito();
-  con::textcolor(15);
-  con::gotoxy(18, 20);
-  con::cprintf("TUS PUNTOS ACUMULADOS EN JUEGO FUERON: %d", punt);
-  con::getch();
-  con::textbackground(0);
-  con::clrscr();
-  creditos();
 }
 
 void juego() {

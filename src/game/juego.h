@@ -1,5 +1,5 @@
 // The game from its first screen to its end: start menu, the loop of hands, the play-again
-// menu and the final score screen.
+// menu; the final score screen is in screen/puntosfinales.h.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,3 @@
 void juego();
 // The start menu: returns 1 to play; "2" ends the program through the credits.
 std::int16_t pregunta();
-// The final score screen, then the credits; never returns.
-[[noreturn]] void puntosfinales();

@@ -1,57 +1,43 @@
-// The program's entry: its options, then the game in this terminal.
-#include <unistd.h>
-
+// The program's entry: its options, then the game on the backend they choose.
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "game/juego.h"
+#include "game/options.h"
 #include "screen/console/console.h"
-#include "screen/console/terminal/terminal_backend.h"
+#include "screen/console/factory/backend_factory.h"
+#include "screen/console/standard_fds.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
 #endif
 
-namespace {
-
-constexpr const char* kUsage = "uso: blackjack [--help | --version]\n";
-
-constexpr const char* kHelp =
-    "uso: blackjack [--help | --version]\n"
-    "\n"
-    "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta).\n"
-    "Las opciones de los menus se escriben y se confirman con Enter.\n"
-    "\n"
-    "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la version y termina\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kHelp, stdout);
-    return 0;
+  con::open_missing_standard_fds();
+  // argc is 0 when the program is started with no name at all.
+  const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;
+  const Options options = parse_options({count > 0 ? argv + 1 : argv, count});
+  switch (options.action) {
+    case Options::Action::Help:
+      std::fputs(kHelp, stdout);
+      return 0;
+    case Options::Action::Version:
+      std::fputs("blackjack " BLACKJACK_VERSION "\n", stdout);
+      return 0;
+    case Options::Action::Usage:
+      std::fputs(kUsage, stderr);
+      return 2;
+    case Options::Action::Play:
+      break;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("blackjack " BLACKJACK_VERSION "\n", stdout);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    std::fputs("blackjack: la entrada y la salida deben ser un terminal\n", stderr);
-    return 1;
-  }
-  con::TerminalBackend backend;
   std::string error;
-  if (!backend.start(error)) {
+  const std::unique_ptr<con::Backend> backend = con::start_backend(options.screen, error);
+  if (!backend) {
     std::fprintf(stderr, "blackjack: %s\n", error.c_str());
     return 1;
   }
-  con::attach(backend);
+  con::attach(*backend);
   juego();
   con::exit(0);
 }

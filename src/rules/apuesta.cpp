@@ -4,19 +4,13 @@
 #include <cstdio>
 
 #include "game/estado.h"
-#include "game/juego.h"
-#include "rules/parpadeo.h"
 #include "screen/console/console.h"
 #include "screen/creditos.h"
+#include "screen/mesa.h"
+#include "screen/puntosfinales.h"
+#include "screen/rechazo.h"
 
 namespace {
-
-constexpr int kBlanco = 15;
-
-constexpr int kColumnaRespuesta = 76;  // right after "CUANTO DESEAS APOSTAR:"
-constexpr int kFilaPregunta = 18;
-constexpr int kColumnaRechazo = 57;
-constexpr int kFilaRechazo = 21;
 
 constexpr int kTonoMs = 100;
 constexpr int kFanfarriaPC[] = {1800, 1600, 1400, 1200, 1000};
@@ -27,15 +21,15 @@ constexpr const char* kBorraCartel = "                ";  // 16 blanks, the long
 
 // Written where the bet prompt would go, in the hand menu's box.
 void sinpuntos() {
-  con::gotoxy(57, 28);
+  con::gotoxy(kColumnaSinPuntos, kFilaOpcion1);
   con::cprintf("TUS PUNTOS SE HAN");
-  con::gotoxy(57, 29);
+  con::gotoxy(kColumnaSinPuntos, kFilaOpcion1 + 1);
   con::cprintf("    TERMINADO");
-  con::gotoxy(57, 31);
+  con::gotoxy(kColumnaSinPuntos, kFilaOpcion1 + 3);
   con::cprintf(" SUERTE  PARA LA");
-  con::gotoxy(57, 32);
+  con::gotoxy(kColumnaSinPuntos, kFilaOpcion1 + 4);
   con::cprintf("     PROXIMA     ");
-  con::gotoxy(57, 33);
+  con::gotoxy(kColumnaSinPuntos, kFilaOpcion1 + 5);
   con::cprintf("     LOOOSER");
 }
 
@@ -64,7 +58,7 @@ void cartel(int x, int y, const char* texto) {
 
 void puntos() {
   con::textcolor(kBlanco);
-  con::gotoxy(52, 11);
+  con::gotoxy(kColumnaPuntos, kFilaPuntos);
   con::cprintf("   PUNTOS: %d", punt);
 }
 
@@ -76,11 +70,11 @@ std::int16_t apuesta() {
       con::getch();
       creditos();
     }
-    con::gotoxy(54, kFilaPregunta);
+    con::gotoxy(kColumnaApuesta, kFilaPreguntaApuesta);
     con::cprintf("CUANTO DESEAS APOSTAR:");
-    con::gotoxy(54, 16);
+    con::gotoxy(kColumnaApuesta, kFilaOpcionesApuesta);
     con::cprintf("100:1    200:2    500:3");
-    con::gotoxy(kColumnaRespuesta, kFilaPregunta);
+    con::gotoxy(kColumnaRespuestaApuesta, kFilaPreguntaApuesta);
     // Only the first character of the typed line counts; an empty line gives '\n'.
     const int o = con::getchar();
     con::fflush(stdin);
@@ -88,9 +82,9 @@ std::int16_t apuesta() {
     if (o == '2' && punt >= 200) return 200;
     if (o == '3' && punt >= 500) return 500;
 
-    con::gotoxy(kColumnaRespuesta, kFilaPregunta);
+    con::gotoxy(kColumnaRespuestaApuesta, kFilaPreguntaApuesta);
     con::printf("    ");
-    parpadeo(kColumnaRechazo, kFilaRechazo,
+    parpadeo(kColumnaRechazoApuesta, kFilaRechazoApuesta,
              o == '2' || o == '3' ? "  NO TE ALCANZA  " : "APUESTA NO VALIDA");
     // Once input has ended no answer can ever come: the game ends with the bet untaken.
     if (o == EOF) puntosfinales();
@@ -100,11 +94,11 @@ std::int16_t apuesta() {
 void ganaPC() {
   punt -= apu;
   fanfarria(kFanfarriaPC);
-  cartel(30, 31, "-> LA PC GANA!!!");
+  cartel(kColumnaCartel, kFilaCartelPC, "-> LA PC GANA!!!");
 }
 
 void ganaJ1() {
   punt += apu;
   fanfarria(kFanfarriaJ1);
-  cartel(30, 16, "-> TU GANAS!!!");
+  cartel(kColumnaCartel, kFilaCartelJ1, "-> TU GANAS!!!");
 }

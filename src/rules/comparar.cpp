@@ -5,16 +5,15 @@
 #include <cstdio>
 
 #include "game/estado.h"
-#include "game/juego.h"
 #include "rules/apuesta.h"
-#include "rules/parpadeo.h"
 #include "rules/sumas.h"
 #include "screen/cartas.h"
 #include "screen/console/console.h"
+#include "screen/mesa.h"
+#include "screen/puntosfinales.h"
+#include "screen/rechazo.h"
 
 namespace {
-
-constexpr int kColumnaMenu = 55;
 
 void ganaPCyreinicia() {
   ganaPC();
@@ -60,14 +59,14 @@ bool ciclopc(NODO*& aver, NODO*& ls, std::int16_t& valrand) {
 }
 
 void menu() {
-  con::textcolor(15);
-  con::gotoxy(kColumnaMenu, 28);
+  con::textcolor(kBlanco);
+  con::gotoxy(kColumnaMenu, kFilaOpcion1);
   con::cprintf("PEDIR OTRA   :1");
-  con::gotoxy(kColumnaMenu, 30);
+  con::gotoxy(kColumnaMenu, kFilaOpcion2);
   con::cprintf("ASI ME QUEDO :2");
-  con::gotoxy(kColumnaMenu, 32);
+  con::gotoxy(kColumnaMenu, kFilaOpcion3);
   con::cprintf("SALIR        :3");
-  con::gotoxy(kColumnaMenu, 35);
+  con::gotoxy(kColumnaMenu, kFilaElige);
   con::cprintf("ELIGE UNA OPCION: ");
 }
 
@@ -137,7 +136,7 @@ void comparar(NODO* aver, NODO*& ls, std::int16_t& valrand) {
     } else if (letra == '3') {
       puntosfinales();  // the hand is left unsettled; the program ends there
     } else {
-      parpadeo(kColumnaMenu, 37, "OPCION NO VALIDA");
+      parpadeo(kColumnaMenu, kFilaRechazoMenu, "OPCION NO VALIDA");
       // Once input has ended no answer can ever come: end the game as the quit option does.
       if (letra == EOF) puntosfinales();
     }

@@ -6,12 +6,9 @@
 
 #include "game/estado.h"
 #include "screen/console/console.h"
+#include "screen/mesa.h"
 
 namespace {
-
-constexpr int kColumnaSuma = 30;
-constexpr int kFilaSumaJ1 = 12;
-constexpr int kFilaSumaPC = 27;
 
 // Both sides score alike; only their variables and the row of the total differ.
 void ssuma(const NODO* aver, std::int16_t& suma, std::int16_t& cont, int fila) {
@@ -41,6 +38,6 @@ void ssuma(const NODO* aver, std::int16_t& suma, std::int16_t& cont, int fila) {
 
 }  // namespace
 
-void ssumaJ1(NODO* aver) { ssuma(aver, sumaJ1, contJ1, kFilaSumaJ1); }
+void ssumaJ1(NODO* aver) { ssuma(aver, sumaJ1, contJ1, kFilaJ1); }
 
-void ssumaPC(NODO* aver) { ssuma(aver, sumaPC, contPC, kFilaSumaPC); }
+void ssumaPC(NODO* aver) { ssuma(aver, sumaPC, contPC, kFilaPC); }

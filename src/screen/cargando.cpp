@@ -8,14 +8,10 @@
 
 #include "screen/console/console.h"
 #include "screen/marco.h"
+#include "screen/mesa.h"
 #include "screen/pantalla.h"
 
 namespace {
-
-constexpr int kNegro = 0;
-constexpr int kAzul = 1;
-constexpr int kRojoClaro = 12;
-constexpr int kAmarillo = 14;
 
 // The loading bar: 25 cells, each worth 4 points of the count shown under it.
 constexpr std::int16_t kBarraColumna = 27;
@@ -34,7 +30,7 @@ constexpr const char* kTitulo[] = {
     "BB BB  LL     AA AA  CC     KK KK    JJ JJ  AA AA  CC     KK KK",
     "BBBBB  LLLLL  AA AA  CCCCC  KK  KK    JJJ   AA AA  CCCCC  KK  KK",
 };
-constexpr int kDestellos[] = {15, 14, 12, 14, 15};  // white, yellow, light red, yellow, white
+constexpr int kDestellos[] = {kBlanco, kAmarillo, kRojoClaro, kAmarillo, kBlanco};
 constexpr int kTituloPausa = 100;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/estado.h"
 #include "rules/sumas.h"
 #include "screen/console/console.h"
+#include "screen/mesa.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ constexpr const char* kContorno[kFilasContorno] = {
     "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3",
     "\xC0\xC4\xC4\xC4\xC4\xC4\xD9",  // bottom edge
 };
-
-constexpr int kBlanco = 15;
-constexpr int kRojoClaro = 12;
-constexpr int kNegro = 0;
-
-// The two sides lie 15 rows apart: the player's outlines on rows 12 to 20, the PC's on 27 to 35.
-constexpr std::int16_t kFilaJ1 = 12;
-constexpr std::int16_t kFilaPC = 27;
-constexpr int kFilaTituloJ1 = 9;
-constexpr int kFilaTituloPC = 24;
-constexpr int kColumnaTitulo = 5;
-constexpr int kColumnaPrimera = 3;  // the deal's first outline; the second is 4 columns right
 
 void contorno(int x, int y) {
   con::textcolor(kBlanco);

@@ -7,12 +7,9 @@
 
 #include "screen/console/console.h"
 #include "screen/marco.h"
+#include "screen/mesa.h"
 
 namespace {
-
-constexpr int kNegro = 0;
-constexpr int kVerde = 10;  // as a background, green
-constexpr int kBlanco = 15;
 
 struct Encabezado {
   std::int16_t columna, fila;

@@ -6,13 +6,9 @@
 
 #include "screen/console/console.h"
 #include "screen/marco.h"
+#include "screen/mesa.h"
 
 namespace {
-
-constexpr int kVerde = 10;  // as a background, green
-constexpr int kBlanco = 15;
-
-constexpr std::int16_t kDivisor = 50;  // the column between the play areas and the side panel
 
 // The table's own banner; its third row ends in a small k, unlike the title's.
 constexpr std::int16_t kBannerColumna = 9;

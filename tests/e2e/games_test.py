@@ -11,7 +11,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
@@ -176,7 +175,7 @@ def interrupted(binary):
     """Ctrl-C while the loading bar fills: the terminal comes back, status 130."""
     with Game(binary, "sigint") as g:
         g.wait_text(13, 32, "CARGANDO JUEGO", timeout=20)
-        time.sleep(0.5)
+        g.wait_text(18, 27, "8% COMPLETADO", timeout=10)  # well into the bar
         g.send("C-c")
         check(g.status(timeout=10) == 130, "Ctrl-C ends with 128 + SIGINT")
         check(g.stty_restored(), "the terminal settings are restored")
@@ -211,9 +210,8 @@ def resized(binary):
         g.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...", timeout=20)
         before = visible(g.cells())
         g.resize(60, 20)
-        time.sleep(0.5)
-        small = g._tmux("capture-pane", "-p", "-t", "main")
-        check("80" in small and "60" in small, f"the notice gives both sizes:\n{small}")
+        g.wait(lambda: (lambda shown: "80" in shown and "60" in shown)(g.capture()),
+               "a notice that gives both sizes", timeout=5)
         g.resize(80, 50)
         g.wait_for(lambda cells: visible(cells) == before, timeout=5, what="the screen as before")
         g.send("C-c")

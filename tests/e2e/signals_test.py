@@ -6,12 +6,14 @@ SIGCONT brings the game back on its screen; SIGWINCH (kill, or the window really
 lived through. After every run the terminal settings, the screen modes and the colours are
 what they were before the game.
 
-Usage: signals_test.py BINARY [RUNS]
-  RUNS defaults to $SIGNAL_RUNS or 40; $SIGNAL_SEED repeats a run's choices; $SIGNAL_JOBS
-  sets how many games run side by side.
+Usage: signals_test.py BINARY [RUNS] [--seed SEED]
+  RUNS defaults to $SIGNAL_RUNS or 40. The seed makes the choices of every run (moments,
+  signals, waits): $SIGNAL_SEED, else --seed (the build gives a fixed one), else a new one;
+  it is printed first, to repeat a series. $SIGNAL_JOBS sets how many games run side by side.
 Inside each pane this same file runs as: signals_test.py --supervise DIR BINARY
 """
 
+import argparse
 import os
 import random
 import shlex
@@ -26,14 +28,10 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from tmux_harness import FAKETIME_LIB, parse_capture  # noqa: E402
+from tmux_harness import (BASE_ENV, Session, faketime_env,  # noqa: E402
+                          signal_pending, wait_until)
 
 THIS = Path(__file__).resolve()
-
-# What a pane shows of the terminal's modes; after the game they must be as after /bin/true.
-MODES = ("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{insert_flag} "
-         "#{origin_flag} #{wrap_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_utf8_flag} "
-         "#{cursor_colour} #{cursor_shape}")
 
 ENDING = {"INT": signal.SIGINT, "TERM": signal.SIGTERM, "HUP": signal.SIGHUP}
 
@@ -59,9 +57,7 @@ def supervise(directory, binary):
 
     # The game's calendar clock is frozen; the supervisor's own sleep must not be.
     env = dict(os.environ)
-    if FAKETIME_LIB:
-        env.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2000-01-01 00:00:00",
-                    "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+    env.update(faketime_env("2000-01-01 00:00:00"))
     game = subprocess.Popen([binary], preexec_fn=as_a_job, env=env)
     (d / "pid").write_text(str(game.pid))
     rc = game.wait()  # a stopped game is not an ended one: only its end returns
@@ -74,61 +70,18 @@ def supervise(directory, binary):
     time.sleep(600)
 
 
-class Pane:
-    """One game under the supervisor in its own tmux server, 80x50."""
+class Pane(Session):
+    """One game under the supervisor in its own tmux pane, 80x50."""
 
     def __init__(self, binary, name):
         self.dir = Path(tempfile.mkdtemp(prefix=f"bj-sig-{name}-"))
-        self.socket = f"bj-sig-{name}-{os.getpid()}"
-        env = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color",
-               "SDL_AUDIODRIVER": "dummy"}
-        exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in env.items())
+        exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in BASE_ENV.items())
         command = (f"env {exports} {shlex.quote(sys.executable)} {shlex.quote(str(THIS))} "
                    f"--supervise {shlex.quote(str(self.dir))} {shlex.quote(str(binary))}")
-        self.tmux("new-session", "-d", "-x", "80", "-y", "50", "-s", "main", command)
-        self.tmux("set-option", "-g", "status", "off")
-        self.pid = None
-        deadline = time.monotonic() + 20
-        while self.pid is None:
-            if (self.dir / "pid").exists() and (self.dir / "pid").read_text():
-                self.pid = int((self.dir / "pid").read_text())
-            elif time.monotonic() > deadline:
-                raise AssertionError("the game did not start")
-            else:
-                time.sleep(0.02)
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
-                              capture_output=True, text=True).stdout
-
-    def modes(self):
-        return self.tmux("display-message", "-p", "-t", "main", MODES).strip()
-
-    def tty_settings(self):
-        tty = self.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True).stdout
-
-    def capture(self, escapes=False):
-        return self.tmux("capture-pane", "-p", "-t", "main", *(["-e"] if escapes else []))
-
-    def text_at(self, row, x, length):
-        rows = parse_capture(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "main"), 80)
-        return "".join(c.ch for c in rows[row - 1][x - 1:x - 1 + length])
-
-    def wait_text(self, row, x, text, timeout=40.0):
-        deadline = time.monotonic() + timeout
-        while self.text_at(row, x, len(text)) != text:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {text!r} at ({x}, {row}):\n"
-                                     + self.capture())
-            time.sleep(0.05)
-
-    def wait(self, predicate, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not predicate():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}:\n" + self.capture())
-            time.sleep(0.02)
+        super().__init__(f"sig-{name}", command)
+        pid_file = self.dir / "pid"
+        self.pid = int(wait_until(lambda: pid_file.exists() and pid_file.read_text(),
+                                  "the game to start", 20, self.capture))
 
     def state(self):
         try:
@@ -143,14 +96,14 @@ class Pane:
         self.wait(self.ended, "the end of the game", timeout)
         return int((self.dir / "status").read_text())
 
-    def send(self, *keys):
-        self.tmux("send-keys", "-t", "main", *keys)
-
     def kill(self, sig):
         os.kill(self.pid, sig)
 
+    def wait_text(self, row, x, text, timeout=40.0):
+        return super().wait_text(row, x, text, timeout)
+
     def close(self):
-        self.tmux("kill-server", check=False)
+        super().close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -252,9 +205,9 @@ def one_run(binary, i, moment, kind, seed, baseline):
                 time.sleep(rng.uniform(0, 0.5))
                 p.tmux("resize-window", "-t", "main", "-x", "80", "-y", "50")
             sent.append("WINCH")
-            time.sleep(0.5)
-            check(not p.ended(), "SIGWINCH ended the game")
+            p.wait(lambda: not signal_pending(p.pid, signal.SIGWINCH), "SIGWINCH delivered")
             p.wait(lambda: shows_the_game(p), "the game's screen after SIGWINCH")
+            check(not p.ended(), "SIGWINCH ended the game")
             ending = rng.choice(list(ENDING))
         if ending == "INT" and typed:
             p.send("C-c")
@@ -267,7 +220,7 @@ def one_run(binary, i, moment, kind, seed, baseline):
               "the terminal settings are not restored")
         p.wait(lambda: "AFTER THE GAME" in p.capture(), "the supervisor's line")
         check(p.modes() == baseline, f"the screen modes are {p.modes()!r}, expected {baseline!r}")
-        rows = parse_capture(p.tmux("capture-pane", "-p", "-e", "-N", "-t", "main"), 80)
+        rows = p.cells()
         text = ["".join(c.ch for c in row) for row in rows]
         y = next(i for i, t in enumerate(text) if "AFTER THE GAME" in t)
         x = text[y].index("AFTER THE GAME")
@@ -281,8 +234,7 @@ def one_run(binary, i, moment, kind, seed, baseline):
         p.close()
 
 
-def main(binary, runs):
-    seed = int(os.environ.get("SIGNAL_SEED", time.time_ns() % 1_000_000))
+def main(binary, runs, seed):
     jobs = int(os.environ.get("SIGNAL_JOBS", max(4, min(12, 2 * (os.cpu_count() or 2)))))
     rng = random.Random(seed)
 
@@ -298,7 +250,8 @@ def main(binary, runs):
     combos = [(m, k) for m in MOMENTS for k in KINDS]
     rng.shuffle(combos)
     plan = [(i, *combos[i % len(combos)], rng.randrange(1 << 30)) for i in range(runs)]
-    print(f"signals: {runs} runs, {jobs} at a time, seed {seed}", flush=True)
+    print(f"signals: {runs} runs, {jobs} at a time, seed {seed} (SIGNAL_SEED={seed} repeats "
+          "the choices)", flush=True)
     start = time.monotonic()
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         results = list(pool.map(lambda r: one_run(binary, *r, baseline), plan))
@@ -322,5 +275,12 @@ if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--supervise":
         supervise(sys.argv[2], sys.argv[3])
     else:
-        runs = int(sys.argv[2]) if len(sys.argv) > 2 else int(os.environ.get("SIGNAL_RUNS", 40))
-        sys.exit(main(sys.argv[1], runs))
+        parser = argparse.ArgumentParser(description="Signals at random moments of many games.")
+        parser.add_argument("binary")
+        parser.add_argument("runs", nargs="?", type=int,
+                            default=int(os.environ.get("SIGNAL_RUNS", 40)))
+        parser.add_argument("--seed", type=int)
+        a = parser.parse_args()
+        seed = os.environ.get("SIGNAL_SEED") or a.seed
+        seed = int(seed) if seed is not None else time.time_ns() % 1_000_000
+        sys.exit(main(a.binary, a.runs, seed))

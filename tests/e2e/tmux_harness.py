@@ -1,4 +1,5 @@
-"""Drives the real game in a tmux pane: start it, type, read cells with their colours, wait."""
+"""Drives the real game in tmux panes: start it, type, resize, read cells with their colours, and
+wait for conditions on the screen, the process or its files."""
 
 import os
 import re
@@ -95,20 +96,137 @@ def parse_capture(text, width):
     return rows
 
 
-class Game:
-    """One run of build/blackjack in its own tmux server, sized like the console."""
+def faketime_env(frozen):
+    """The environment that freezes the game's calendar clock at `frozen` (not its timers)."""
+    if frozen is None or not FAKETIME_LIB:
+        return {}
+    return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": frozen, "DONT_FAKE_MONOTONIC": "1",
+            "FAKETIME_DONT_RESET": "1"}
+
+
+# What every pane runs in: a UTF-8 locale, a terminal tmux describes, no sound card.
+BASE_ENV = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color", "SDL_AUDIODRIVER": "dummy"}
+
+
+def wait_until(predicate, what, timeout, explain=lambda: ""):
+    """Polls `predicate` until it gives something true and returns that; fails after
+    `timeout` seconds saying what was awaited, and what `explain` adds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        got = predicate()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}:\n{explain()}")
+        time.sleep(0.02)
+
+
+def signal_pending(pid, signum):
+    """Whether `signum` waits to be delivered to process `pid` (a thread's or the process's)."""
+    try:
+        status = Path(f"/proc/{pid}/status").read_text()
+    except (FileNotFoundError, ProcessLookupError):
+        return False
+    bit = 1 << (signum - 1)
+    return any(int(line.split()[1], 16) & bit for line in status.splitlines()
+               if line.startswith(("SigPnd:", "ShdPnd:")))
+
+
+class Session:
+    """One pane running `command` in a tmux server of its own (a private socket), its size
+    fixed; the one way the end-to-end tests type, resize and read the screen."""
+
+    def __init__(self, name, command, width=80, height=50):
+        self.socket = f"bj-{name}-{os.getpid()}"
+        self.width, self.height = width, height
+        self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "main",
+                  command)
+        self.tmux("set-option", "-g", "status", "off")
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
+                              capture_output=True, text=True).stdout
+
+    def send(self, *keys):
+        """Keys as tmux names them: 'Enter', 'C-c', 'Up'; type() for literal text."""
+        self.tmux("send-keys", "-t", "main", *keys)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "main", "-l", text)
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
+        self.width, self.height = width, height
+
+    def capture(self, escapes=False):
+        """The pane's text, with its colour escapes if asked."""
+        return self.tmux("capture-pane", "-p", "-t", "main", *(["-e"] if escapes else []))
+
+    def cells(self):
+        text = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "main")
+        return parse_capture(text, self.width)
+
+    def text_at(self, row, x, length):
+        return row_string(self.cells(), row, x, x + length - 1)
+
+    def modes(self):
+        return self.tmux("display-message", "-p", "-t", "main", MODES).strip()
+
+    def tty_settings(self):
+        tty = self.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True).stdout
+
+    def pane_pid(self):
+        return int(self.tmux("list-panes", "-F", "#{pane_pid}").strip().splitlines()[0])
+
+    def wait(self, predicate, what, timeout=10.0):
+        """Until `predicate()` holds; on a timeout the screen is shown."""
+        return wait_until(predicate, what, timeout, self.capture)
+
+    def wait_for(self, predicate, timeout=30.0, what="screen"):
+        """Until `predicate(cells)` holds; returns those cells."""
+        found = []
+
+        def check():
+            cells = self.cells()
+            if predicate(cells):
+                found.append(cells)
+                return True
+            return False
+        self.wait(check, what, timeout)
+        return found[0]
+
+    def wait_text(self, row, x, text, timeout=30.0):
+        return self.wait_for(
+            lambda cells: row_string(cells, row, x, x + len(text) - 1) == text,
+            timeout, f"{text!r} at ({x}, {row})")
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+# What a pane shows of the terminal's modes; after the game they must be as after /bin/true.
+MODES = ("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{insert_flag} "
+         "#{origin_flag} #{wrap_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_utf8_flag} "
+         "#{cursor_colour} #{cursor_shape}")
+
+
+class Game(Session):
+    """One run of build/blackjack under a shell in its own pane: the terminal settings noted
+    before and after, and the status the shell gets."""
 
     def __init__(self, binary, name, width=80, height=50, faketime="2000-01-01 00:00:00",
                  env=None, args=""):
         self.binary = str(Path(binary).resolve())
         self.dir = Path(tempfile.mkdtemp(prefix=f"bj-{name}-"))
-        self.socket = f"bj-{name}-{os.getpid()}"
-        self.width, self.height = width, height
-        environment = {"LANG": "C.UTF-8", "TZ": "UTC", "TERM": "tmux-256color",
-                       "SDL_AUDIODRIVER": "dummy"}
-        if faketime is not None and FAKETIME_LIB:
-            environment.update({"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": faketime,
-                                "DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"})
+        environment = dict(BASE_ENV)
+        environment.update(faketime_env(faketime))
         environment.update(env or {})
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
         d = shlex.quote(str(self.dir))
@@ -118,76 +236,28 @@ class Game:
         script = (f"trap true INT; stty -g > {d}/stty.before; "
                   f"env {exports} {shlex.quote(self.binary)} {args}; echo $? > {d}/status.tmp; "
                   f"stty -g > {d}/stty.after; mv {d}/status.tmp {d}/status; sleep 600")
-        self._tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "main",
-                   "sh", "-c", script)
-        self._tmux("set-option", "-g", "status", "off")
-
-    def _tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
-                              capture_output=True, text=True).stdout
+        super().__init__(name, shlex.join(["sh", "-c", script]), width, height)
 
     def pid(self):
-        out = self._tmux("list-panes", "-F", "#{pane_pid}").strip()
-        shell = int(out.splitlines()[0])
-        kids = subprocess.run(["pgrep", "-P", str(shell)], capture_output=True, text=True).stdout
+        kids = subprocess.run(["pgrep", "-P", str(self.pane_pid())], capture_output=True,
+                              text=True).stdout
         for k in kids.split():
             cmd = Path(f"/proc/{k}/cmdline").read_bytes().split(b"\0")[0].decode()
-            if cmd.endswith("blackjack") or "blackjack" in cmd:
+            if "blackjack" in cmd:
                 return int(k)
         return None
 
-    def send(self, *keys):
-        """Keys as tmux names them: 'Enter', 'C-c', 'Up', or literal text with literal=True."""
-        self._tmux("send-keys", "-t", "main", *keys)
-
-    def type(self, text):
-        self._tmux("send-keys", "-t", "main", "-l", text)
-
-    def resize(self, width, height):
-        self._tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
-        self.width, self.height = width, height
-
-    def cells(self):
-        text = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "main")
-        return parse_capture(text, self.width)
-
-    def wait_for(self, predicate, timeout=30.0, what="screen"):
-        deadline = time.monotonic() + timeout
-        while True:
-            cells = self.cells()
-            if predicate(cells):
-                return cells
-            if time.monotonic() > deadline:
-                dump = "\n".join("".join(c.ch for c in r) for r in cells)
-                raise AssertionError(f"timed out waiting for {what}:\n{dump}")
-            time.sleep(0.05)
-
-    def wait_text(self, row, x, text, timeout=30.0):
-        return self.wait_for(
-            lambda cells: row_string(cells, row, x, x + len(text) - 1) == text,
-            timeout, f"{text!r} at ({x}, {row})")
-
     def status(self, timeout=90.0):
-        deadline = time.monotonic() + timeout
         path = self.dir / "status"
-        while not path.exists():
-            if time.monotonic() > deadline:
-                raise AssertionError("the game did not end")
-            time.sleep(0.1)
+        wait_until(path.exists, "the end of the game", timeout, self.capture)
         return int(path.read_text().strip())
 
     def stty_restored(self):
         return (self.dir / "stty.before").read_text() == (self.dir / "stty.after").read_text()
 
     def close(self):
-        self._tmux("kill-server", check=False)
+        super().close()
         shutil.rmtree(self.dir, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 def row_string(cells, row, x1, x2):

@@ -16,6 +16,7 @@
 #include "game/juego.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
+#include "support/nodos_contados.h"
 
 namespace checked {
 
@@ -95,6 +96,10 @@ class CheckedBackend final : public con::Backend {
     // counts as stuck. The longest stretch the game has is the farewell, about 1,600.
     std::size_t limite_sin_teclas = 20000;
     bool asignacion_puede_fallar = false;  // nodos::fallar_tras is in use
+    // The game ends where the credits begin, checked as at its exit: the credits and the
+    // farewell change nothing of the game's state but take nine tenths of a game's blocking
+    // points.
+    bool fin_en_creditos = false;
   };
 
   explicit CheckedBackend(con::HeadlessBackend& inner) : CheckedBackend(inner, Opciones{}) {}
@@ -144,6 +149,7 @@ class CheckedBackend final : public con::Backend {
   void delay(const con::Grid& screen, int ms) override {
     revisar("a delay");
     if (observador_) observador_(screen, ms);
+    if (opciones_.fin_en_creditos && creditos(screen)) exit(screen, 0);
     ++sin_teclas_;
     inner_.delay(screen, ms);
     podar();
@@ -178,6 +184,15 @@ class CheckedBackend final : public con::Backend {
   }
 
  private:
+  // The credits' first screen: their heading over the first line that falls.
+  static bool creditos(const con::Grid& g) {
+    return texto_en(g, 21, 12, "E S T R U C T U R A S") && texto_en(g, 34, 18, "P R O Y E C T O");
+  }
+  static bool texto_en(const con::Grid& g, int x, int y, const std::string& texto) {
+    for (std::size_t i = 0; i < texto.size(); ++i)
+      if (g.at(x + static_cast<int>(i), y).ch != static_cast<unsigned char>(texto[i])) return false;
+    return true;
+  }
   static bool fallo_de_memoria(const con::Grid& g) {
     static const std::string kMensaje = "Fallo en la asignacion de memoria";
     for (std::size_t i = 0; i < kMensaje.size(); ++i)

@@ -24,7 +24,19 @@ constexpr std::uint8_t kEspecial = 0xFF;
   std::abort();
 }
 
+// One input in kCreditosCada plays the credits and the farewell to the end; the others end
+// where the credits begin (the corpus replay plays them all through).
+constexpr std::uint32_t kCreditosCada = 64;
+
+std::uint32_t huella(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (std::size_t k = 0; k < size; ++k) h = (h ^ data[k]) * 16777619u;
+  return h;
+}
+
 }  // namespace
+
+bool juego_fuzzer_creditos_siempre = false;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   con::HeadlessBackend headless;
@@ -59,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checked::CheckedBackend::Opciones opciones;
   opciones.keep_timeline = false;
   opciones.asignacion_puede_fallar = fallar_tras >= 0;
+  opciones.fin_en_creditos = !juego_fuzzer_creditos_siempre && huella(data, size) % kCreditosCada != 0;
   checked::CheckedBackend backend(headless, opciones);
   backend.on_fault(romper);
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern bool juego_fuzzer_creditos_siempre;
 
 int main(int argc, char** argv) {
+  juego_fuzzer_creditos_siempre = true;  // every saved game plays to its very end
   std::vector<std::filesystem::path> files;
   for (int a = 1; a < argc; ++a) {
     const std::filesystem::path p(argv[a]);

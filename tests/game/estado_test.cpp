@@ -16,11 +16,27 @@ PorMano actual() {
 
 constexpr PorMano kInicio{0, 0, 11, 12, 11, 27, 2, 2, 0, 0, 0, 0};
 
+// The state as the program finds it, read while this test program starts, before main and so
+// before any test or reset has written to it.
+struct AlArrancar {
+  PorMano mano = actual();
+  Puntos punt = ::punt;
+  std::int16_t apu = ::apu;
+};
+const AlArrancar kAlArrancar;
+
 }  // namespace
 
 TEST(EstadoTest, StartValuesAreTheResetValues) {
+  EXPECT_EQ(kAlArrancar.mano, kInicio) << "the values the program starts with";
+  EXPECT_EQ(kAlArrancar.punt, 1000);
+  EXPECT_EQ(kAlArrancar.apu, 0);
+  nootra = 1; evitar = 1; c = 23; f = 20; c2 = 19; f2 = 35; c5c = 5; c5c2 = 4;
+  sumaJ1 = 19; contJ1 = 1; sumaPC = 25; contPC = 0;
+  punt = 1500;
+  apu = 500;
   reiniciojuego();
-  EXPECT_EQ(actual(), kInicio);
+  EXPECT_EQ(actual(), kInicio) << "the values a new game starts with";
   EXPECT_EQ(punt, 1000);
   EXPECT_EQ(apu, 0);
 }

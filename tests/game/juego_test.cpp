@@ -13,18 +13,7 @@ using testing_support::row_text;
 
 class JuegoTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    backend.set_calendar_second(0);
-  }
-
-  // Every screen the player saw (at a pause, a read or the exit) with `texto` at (x, y).
-  bool mostrado(int x, int y, const std::string& texto) {
-    for (const auto& e : backend.timeline())
-      if (e.screen && row_text(*e.screen, y, x, x + static_cast<int>(texto.size()) - 1) == texto)
-        return true;
-    return false;
-  }
+  void preparar(con::HeadlessBackend& b) override { b.set_calendar_second(0); }
 };
 
 TEST_F(JuegoTest, TwelveAtTheStartMenuLeavesTheTwoForThePlayAgainMenu) {
@@ -61,13 +50,10 @@ TEST_F(JuegoTest, InvalidPlayAgainAnswerEndsTheGame) {
       {"3\n", true}, {"0\n", true}, {"a\n", true}, {"-1\n", true}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.answer)));
-    con::HeadlessBackend b;
-    b.set_calendar_second(0);
+    con::HeadlessBackend& b = consola_nueva();
     b.type("k1\n1\n2\n");
     b.type(c.answer);
     b.type("xy");
-    reiniciojuego();
-    con::attach(b);
     EXPECT_EQ(run([] { juego(); }), 0);
     bool message = false, final_score = false;
     for (const auto& e : b.timeline()) {

@@ -3,14 +3,14 @@
 
 #include "game/juego.h"
 #include "support/console_fixture.h"
+#include "support/pila_vigilada.h"
 
 using testing_support::events_of;
 using testing_support::row_text;
 
 class PreguntaTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
+  void preparar(con::HeadlessBackend&) override {
     con::textbackground(2);
     con::clrscr();
   }
@@ -48,22 +48,34 @@ TEST_F(PreguntaTest, EachInvalidCharacterOfTheLineIsAnsweredAlone) {
 }
 
 TEST_F(PreguntaTest, ManyInvalidAnswersDoNotGrowAnything) {
+  // A line too long is cut to the 127 characters a line holds; then thousands of lines, each
+  // one answer. Every answer is read from the same depth of the stack: the menu asks again by
+  // its loop, not by calling itself.
+  testing_support::PilaVigilada pila(backend);
+  con::attach(pila);
   backend.keep_snapshots(false);
   backend.type(std::string(5000, 'x') + "\n");
+  constexpr std::size_t kLineas = 5000;
+  std::string lineas;
+  for (std::size_t i = 0; i < kLineas; ++i) lineas += "x\n";
+  backend.type(lineas);
   backend.type("1\n");
   std::int16_t got = 0;
   run([&] { got = pregunta(); });
   EXPECT_EQ(got, 1);
-  EXPECT_EQ(events_of(backend, con::Event::Kind::Delay).size(), 127u) << "a line holds 127 characters";
+  EXPECT_EQ(events_of(backend, con::Event::Kind::Delay).size(), 127u + kLineas)
+      << "one message for each answer, 127 of them from the long line";
+  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_GT(pila.lecturas(), 2 * kLineas);
+  EXPECT_LT(pila.crecimiento(), 1024u) << "the stack grew with the answers";
 }
 
 TEST_F(PreguntaTest, TwoOrEndOfInputLeavesThroughTheCredits) {
   struct Case { const char* typed; } cases[] = {{"2\n"}, {"   2\n"}, {""}, {"x\n"}, {"\x04"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
-    con::HeadlessBackend b;
+    con::HeadlessBackend& b = consola_nueva();
     b.type(c.typed);
-    con::attach(b);
     auto status = run([] { pregunta(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(b.exit_status(), 0);

@@ -54,10 +54,7 @@ TEST_F(ApuestaTest, BetTable) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::string(caso.tecleado)) + " with " +
                  std::to_string(caso.punt));
-    con::HeadlessBackend b;
-    con::attach(b);
-    con::textbackground(10);
-    con::clrscr();
+    con::HeadlessBackend& b = consola_nueva();
     punt = caso.punt;
     b.type(caso.tecleado);
     if (caso.rechazo) b.type("1\n");
@@ -136,11 +133,7 @@ TEST_F(ApuestaTest, EndOfInputIsRejectedOnceThenTheGameEnds) {
   // A line without Enter still counts as an answer; then input is over.
   for (const char* tecleado : {"", "x"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(tecleado)));
-    con::HeadlessBackend b;
-    con::attach(b);
-    con::textbackground(10);
-    con::clrscr();
-    reiniciojuego();
+    con::HeadlessBackend& b = consola_nueva();
     punt = 700;
     b.type(tecleado);
     EXPECT_EQ(run([] { apuesta(); }), 0);
@@ -188,8 +181,7 @@ const Liquidacion kLiquidaciones[] = {
 TEST_F(ApuestaTest, SettlementMovesPointsPlaysTheFanfareAndBlinksTheBanner) {
   for (const Liquidacion& l : kLiquidaciones) {
     SCOPED_TRACE(l.nombre);
-    con::HeadlessBackend b;
-    con::attach(b);
+    con::HeadlessBackend& b = consola_nueva();
     // The banner's cells painted yellow on blue; the current colour something else.
     con::textbackground(1);
     con::textcolor(14);

@@ -9,13 +9,13 @@
 
 #include "rules/comparar.h"
 #include "support/console_fixture.h"
+#include "support/pila_vigilada.h"
 
+using testing_support::Carta;
 using testing_support::events_of;
 using testing_support::row_text;
 
 namespace {
-
-using Carta = std::pair<std::int16_t, std::int16_t>;  // rank, suit
 
 enum class Final { GanaPC, GanaJ1, Sale };
 
@@ -28,24 +28,18 @@ constexpr int kSobrantes = 3;
 
 }  // namespace
 
-class ManoTest : public TableTest {
+class ManoTest : public DeckTableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
-    backend.set_calendar_second(0);  // every draw takes the head of the list
+  void preparar(con::HeadlessBackend& b) override {
+    DeckTableTest::preparar(b);
     apu = 100;
   }
 
-  // The deck in draw order: player, player, PC, PC, then the further cards as they are taken.
+  // The deck in draw order: player, player, PC, PC, then the further cards as they are taken,
+  // then the spares.
   void mazo(const std::vector<Carta>& cartas) {
-    for (const auto& [val, fig] : cartas) {
-      insfin(ls, new NODO{val, fig, nullptr});
-      ++valrand;
-    }
-    for (int i = 0; i < kSobrantes; ++i) {
-      insfin(ls, new NODO{13, 6, nullptr});
-      ++valrand;
-    }
+    DeckTableTest::mazo(cartas);
+    DeckTableTest::mazo(std::vector<Carta>(kSobrantes, Carta{13, 6}));
   }
 
   std::optional<int> jugar(const std::string& tecleado) {
@@ -54,9 +48,6 @@ class ManoTest : public TableTest {
   }
 
   bool menu_visto() { return row_text(screen(), 35, 55, 72) == "ELIGE UNA OPCION: "; }
-
-  NODO* ls = nullptr;
-  std::int16_t valrand = 0;
 };
 
 TEST_F(ManoTest, HandsPlayedToTheirSettlement) {
@@ -113,16 +104,7 @@ TEST_F(ManoTest, HandsPlayedToTheirSettlement) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    con::HeadlessBackend b;
-    con::attach(b);
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
-    b.set_calendar_second(0);
-    reiniciojuego();
-    apu = 100;
-    ls = nullptr;
-    valrand = 0;
+    con::HeadlessBackend& b = consola_nueva();
     mazo(caso.cartas);
     b.type(caso.tecleado);
 
@@ -169,15 +151,7 @@ TEST_F(ManoTest, HandMenuReadsOnlyTheFirstCharacterOfTheLine) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::string(caso.tecleado)));
-    con::HeadlessBackend b;
-    con::attach(b);
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
-    reiniciojuego();
-    apu = 100;
-    ls = nullptr;
-    valrand = 0;
+    con::HeadlessBackend& b = consola_nueva();
     mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}, {3, 3}});
     b.type(caso.tecleado);
 
@@ -247,6 +221,11 @@ TEST_F(ManoTest, QuitShowsThePointsBeforeTheHandAndEndsTheGame) {
 }
 
 TEST_F(ManoTest, ManyInvalidAnswersRunInOnePassLoop) {
+  // Every answer is read from the same depth of the stack: the menu is asked again by the
+  // loop, not by a call of comparar within itself.
+  testing_support::PilaVigilada pila(backend);
+  con::attach(pila);
+  limpiar_mesa();
   backend.keep_snapshots(false);
   mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}});
   std::string tecleado;
@@ -254,4 +233,9 @@ TEST_F(ManoTest, ManyInvalidAnswersRunInOnePassLoop) {
   EXPECT_EQ(jugar(tecleado + "2\n"), std::nullopt);
   EXPECT_EQ(punt, 900);
   EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(pila.lecturas(), 2u * 20000 + 2);
+  EXPECT_LT(pila.crecimiento(), 1024u) << "the stack grew with the answers";
+  std::size_t parpadeos = 0;
+  for (const auto* d : events_of(backend, con::Event::Kind::Delay)) parpadeos += d->value == 500;
+  EXPECT_EQ(parpadeos, 6u * 20000) << "three blinks for every answer";
 }

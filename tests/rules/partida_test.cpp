@@ -35,23 +35,10 @@ std::string puntuacion(Puntos p) {
 
 class PartidaTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    backend.set_calendar_second(0);
-  }
+  void preparar(con::HeadlessBackend& b) override { b.set_calendar_second(0); }
 
   void teclas(std::initializer_list<const char*> partes) {
     for (const char* p : partes) backend.type(p);
-  }
-
-  // Whether any screen the player was shown (at a pause, a read or the exit) held `texto`
-  // at (x, y).
-  bool mostrado(int x, int y, const std::string& texto) {
-    for (const auto& e : backend.timeline())
-      if (e.screen &&
-          row_text(*e.screen, y, x, x + static_cast<int>(texto.size()) - 1) == texto)
-        return true;
-    return false;
   }
 };
 
@@ -94,10 +81,7 @@ TEST_F(PartidaTest, LosingEverything) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    con::HeadlessBackend b;
-    con::attach(b);
-    b.set_calendar_second(0);
-    reiniciojuego();
+    con::HeadlessBackend& b = consola_nueva();
     for (const char* p : {kCargando, kJugar, kApuesta500, kManoPerdida, kOtraVez, kApuesta500,
                           kManoPerdida, caso.despues, kTecla, kTecla})
       b.type(p);

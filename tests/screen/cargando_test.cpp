@@ -5,10 +5,13 @@
 
 #include "screen/cargando.h"
 #include "support/console_fixture.h"
+#include "support/filas.h"
 
 using testing_support::bg;
 using testing_support::events_of;
 using testing_support::fg;
+using testing_support::fila;
+using testing_support::kLado;
 using testing_support::row_text;
 
 namespace {
@@ -17,11 +20,6 @@ constexpr int kAzul = 1;
 constexpr int kVerde = 2;
 constexpr int kRojoClaro = 12;
 constexpr int kAmarillo = 14;
-
-std::string fila(char izq, char relleno, char der) {
-  return std::string(1, izq) + std::string(78, relleno) + der;
-}
-const std::string kLado = fila('\xBA', ' ', '\xBA');
 
 // The frame on rows 10 to 31, as its characters.
 std::string marco(int y) {

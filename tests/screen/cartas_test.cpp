@@ -1,7 +1,6 @@
 // Card drawing: the initial deal and further cards, cell by cell with their colours.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "support/console_fixture.h"
 
 using testing_support::bg;
+using testing_support::Carta;
 using testing_support::fg;
 using testing_support::row_text;
 
@@ -56,37 +56,10 @@ void expect_region(const con::Grid& g, int x0, int y0, const std::vector<std::st
   }
 }
 
-using Carta = std::pair<std::int16_t, std::int16_t>;  // rank, suit
-
 }  // namespace
 
-class CartasTest : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    mesa();
-    // Second 0 draws the head of the list every time.
-    backend.set_calendar_second(0);
-  }
-
-  // A blank table in the table screen's colours, white on green.
-  static void mesa() {
-    con::textbackground(10);
-    con::textcolor(15);
-    con::clrscr();
-  }
-
-  // A deck holding exactly these cards, in draw order.
-  void mazo(std::initializer_list<Carta> cartas) {
-    for (const auto& [val, fig] : cartas) {
-      insfin(ls, new NODO{val, fig, nullptr});
-      ++valrand;
-    }
-  }
-
-  NODO* ls = nullptr;
-  std::int16_t valrand = 0;
-};
+// A blank table in its colours, white on green; second 0 draws the head of the list every time.
+class CartasTest : public DeckTableTest {};
 
 TEST_F(CartasTest, InitialDealCellByCell) {
   struct Caso {
@@ -125,7 +98,7 @@ TEST_F(CartasTest, InitialDealCellByCell) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     reiniciojuego();
-    mesa();
+    limpiar_mesa();
     for (const auto& carta : caso.cartas) mazo({carta});
 
     imprimirdosprimeras(ls, valrand);
@@ -236,7 +209,7 @@ TEST_F(OtraCartaTest, ThirdCardGoesToColumnElevenAndCoversTheTen) {
                   colores(11, "wrrwwkwwwww", "wwwrwwwkwww", "wwwwwwwwwkw"));
     EXPECT_EQ(*lado.columna, 15);
     reiniciovar();
-    mesa();
+    limpiar_mesa();
   }
 }
 
@@ -272,6 +245,6 @@ TEST_F(OtraCartaTest, FifthFurtherCardRunsUnderTheTotalLine) {
          "wwwrwwwrwwwrwwwkwwwkwwwrwwwrwww", blanco, blanco, "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwrr",
          blanco});
     reiniciovar();
-    mesa();
+    limpiar_mesa();
   }
 }

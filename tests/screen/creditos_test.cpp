@@ -10,23 +10,17 @@
 #include "screen/creditos.h"
 #include "screen/pantalla.h"
 #include "support/console_fixture.h"
+#include "support/filas.h"
 
+using testing_support::fila;
+using testing_support::kLado;
 using testing_support::row_text;
+using testing_support::sobre;
 
 namespace {
 
 constexpr std::uint8_t kBlancoSobreVerde = 0x2F;
 constexpr std::uint8_t kBloque = 0xDB;
-
-std::string fila(char izq, char relleno, char der) {
-  return std::string(1, izq) + std::string(78, relleno) + der;
-}
-const std::string kLado = fila('\xBA', ' ', '\xBA');
-
-std::string sobre(std::string base, int x, const std::string& texto) {
-  base.replace(static_cast<std::size_t>(x - 1), texto.size(), texto);
-  return base;
-}
 
 // The frame with its three headings, rows 10 to 31, before anything falls.
 std::string con_encabezados(int y) {

@@ -5,26 +5,19 @@
 
 #include "screen/pantalla.h"
 #include "support/console_fixture.h"
+#include "support/filas.h"
 
 using testing_support::events_of;
+using testing_support::fila;
+using testing_support::kLado;
 using testing_support::row_text;
+using testing_support::sobre;
 
 namespace {
 
 constexpr std::uint8_t kBlancoSobreVerde = 0x2F;
 
-// An 80-column row: `izq`, 78 x `relleno`, `der`.
-std::string fila(char izq, char relleno, char der) {
-  return std::string(1, izq) + std::string(78, relleno) + der;
-}
 const std::string kArriba = fila('\xC9', '\xCD', '\xBB');
-const std::string kLado = fila('\xBA', ' ', '\xBA');
-
-// `base` with `texto` written over it from column `x`.
-std::string sobre(std::string base, int x, const std::string& texto) {
-  base.replace(static_cast<std::size_t>(x - 1), texto.size(), texto);
-  return base;
-}
 
 const char* const kBanner[] = {
     "BBBBB  LL     AAAAA  CCCCC  KK  KK      JJ  AAAAA  CCCCC  KK  KK",

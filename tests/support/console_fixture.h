@@ -1,15 +1,21 @@
-// A fresh headless console and a fresh game for every test, and ways to read the screen.
+// A fresh headless console and a fresh game for every test (and every case of a table), a
+// deck of chosen cards, and ways to read the screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "deck/nodo.h"
 #include "game/estado.h"
 #include "screen/console/console.h"
 #include "screen/console/headless.h"
+#include "support/nodos_contados.h"
 
 namespace testing_support {
 
@@ -22,7 +28,7 @@ inline std::string row_text(const con::Grid& g, int y, int x1 = 1, int x2 = con:
 inline int fg(const con::Grid& g, int x, int y) { return g.at(x, y).attr & 0x0F; }
 inline int bg(const con::Grid& g, int x, int y) { return (g.at(x, y).attr >> 4) & 0x07; }
 
-// Snapshots taken at each delay of the timeline, in order.
+// The events of one kind in the timeline, in order.
 inline std::vector<const con::Event*> events_of(const con::HeadlessBackend& b, con::Event::Kind k) {
   std::vector<const con::Event*> out;
   for (const auto& e : b.timeline())
@@ -30,16 +36,41 @@ inline std::vector<const con::Event*> events_of(const con::HeadlessBackend& b, c
   return out;
 }
 
+// Whether any screen the player was shown (at a pause, a read or the exit) held `texto` at
+// (x, y).
+inline bool mostrado(const con::HeadlessBackend& b, int x, int y, const std::string& texto) {
+  for (const auto& e : b.timeline())
+    if (e.screen && row_text(*e.screen, y, x, x + static_cast<int>(texto.size()) - 1) == texto)
+      return true;
+  return false;
+}
+
+using Carta = std::pair<std::int16_t, std::int16_t>;  // rank, suit
+
+// Appends these cards to the deck list in draw order, counting them in `valrand`.
+inline void mazo(NODO*& ls, std::int16_t& valrand, const std::vector<Carta>& cartas) {
+  for (const auto& [val, fig] : cartas) {
+    insfin(ls, new NODO{val, fig, nullptr});
+    ++valrand;
+  }
+}
+
 }  // namespace testing_support
 
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reiniciojuego();
     nodos::fallar_tras(-1);
-    con::attach(backend);
+    nueva(backend);
   }
   void TearDown() override { nodos::liberar_huerfanos(); }
+
+  // A console of its own for the next case of a table: a new backend attached, the game state
+  // as at program start, and whatever the fixture prepares.
+  con::HeadlessBackend& consola_nueva() { return nueva(casos_.emplace_back()); }
+
+  // What every console of the fixture is given once attached, on a game state just reset.
+  virtual void preparar(con::HeadlessBackend&) {}
 
   // Runs `body` until it returns (nullopt) or ends the program (its exit status).
   template <typename F>
@@ -54,16 +85,53 @@ class ConsoleTest : public ::testing::Test {
 
   const con::Grid& screen() { return con::screen(); }
 
+  bool mostrado(int x, int y, const std::string& texto) {
+    return testing_support::mostrado(backend, x, y, texto);
+  }
+
   con::HeadlessBackend backend;
+
+ private:
+  con::HeadlessBackend& nueva(con::HeadlessBackend& b) {
+    reiniciojuego();
+    con::attach(b);
+    preparar(b);
+    return b;
+  }
+
+  std::list<con::HeadlessBackend> casos_;
 };
 
 // A console cleared to the table's white on green, as the hand's writers find it.
 class TableTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
+  void preparar(con::HeadlessBackend& b) override {
+    ConsoleTest::preparar(b);
+    limpiar_mesa();
+  }
+
+  static void limpiar_mesa() {
     con::textbackground(10);
     con::textcolor(15);
     con::clrscr();
   }
+};
+
+// The table with a deck list of chosen cards; every draw takes the head of the list.
+class DeckTableTest : public TableTest {
+ protected:
+  void preparar(con::HeadlessBackend& b) override {
+    TableTest::preparar(b);
+    libera(ls);
+    valrand = 0;
+    b.set_calendar_second(0);
+  }
+
+  // Appends these cards in draw order.
+  void mazo(const std::vector<testing_support::Carta>& cartas) {
+    testing_support::mazo(ls, valrand, cartas);
+  }
+
+  NODO* ls = nullptr;
+  std::int16_t valrand = 0;
 };

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
+#include "screen/console/terminal/notice.h"
 #include "screen/console/terminal/renderer.h"
+#include "screen/console/terminal/screen_diff.h"
 
 namespace vt {
 
@@ -81,25 +83,6 @@ std::string hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
-}
-
-bool is_blank(const con::Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 0xFF; }
-
-std::vector<con::Cell> notice_cells(int cols, int rows) {
-  std::vector<con::Cell> cells(static_cast<std::size_t>(cols * rows), con::Cell{' ', 0x1F});
-  const auto lines = con::term::small_terminal_notice(cols, rows);
-  const int count = static_cast<int>(lines.size());
-  const int gap = rows >= 2 * count + 1 ? 1 : 0;
-  const int top = std::max(0, (rows - count - gap * (count - 1)) / 2);
-  for (int i = 0; i < count && top + i * (1 + gap) < rows; ++i) {
-    const std::string& text = lines[static_cast<std::size_t>(i)];
-    const int width = std::min(cols, static_cast<int>(text.size()));
-    const int left = (cols - width) / 2;
-    for (int k = 0; k < width; ++k)
-      cells[static_cast<std::size_t>((top + i * (1 + gap)) * cols + left + k)].ch =
-          static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]);
-  }
-  return cells;
 }
 
 std::string glyph_text(char32_t g) { return g == 0 ? "nothing" : "U+" + hex(g, 4); }
@@ -172,14 +155,14 @@ RendererCheck::Expected RendererCheck::expect(const con::Cell& cell) const {
   e.bg = colour(style.bg);
   e.bold = style.bold;
   e.blink = style.blink;
-  e.blank = is_blank(cell);
+  e.blank = con::term::is_blank(cell);
   if (kind_.unicode) {
-    const char32_t g = con::term::cp437_glyph(cell.ch);
+    const char32_t g = con::cp437_glyph(cell.ch);
     e.glyph = ::wcwidth(static_cast<wchar_t>(g)) == 1
                   ? g
-                  : static_cast<unsigned char>(con::term::cp437_fallback(cell.ch).ascii);
+                  : static_cast<unsigned char>(con::cp437_fallback(cell.ch).ascii);
   } else {
-    const con::term::Fallback f = con::term::cp437_fallback(cell.ch);
+    const con::Fallback f = con::cp437_fallback(cell.ch);
     e.glyph = f.line_drawing != '\0' ? stand_in(f.line_drawing)
                                      : static_cast<unsigned char>(f.ascii);
   }
@@ -227,8 +210,8 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
   }
   emulator_->feed(frame);
 
-  if (cols_ < con::term::Renderer::kMinCols || rows_ < con::term::Renderer::kMinRows) {
-    const std::vector<con::Cell> notice = notice_cells(cols_, rows_);
+  if (cols_ < con::term::kMinCols || rows_ < con::term::kMinRows) {
+    const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
     for (int y = 0; y < rows_; ++y)
       for (int x = 0; x < cols_; ++x)
         if (!compare(x, y, notice[static_cast<std::size_t>(y * cols_ + x)], "the notice"))

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 
 namespace con::term {
 

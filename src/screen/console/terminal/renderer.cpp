@@ -1,36 +1,26 @@
-// The ncursesw renderer. Curses writes into a memory file; each frame is then sent with one
-// write(), so a terminal never shows half a frame and a slow link gets one packet.
+// The ncursesw renderer: curses set-up, cells to curses characters and colour pairs, the
+// terminal's size, and its terminfo strings. Curses writes into the frame sink.
 #include "screen/console/terminal/renderer.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
+#include <functional>
 #include <optional>
 
+#include "screen/console/cp437.h"
 #include "screen/console/terminal/attribute.h"
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/terminal/frame_sink.h"
+#include "screen/console/terminal/notice.h"
+#include "screen/console/terminal/screen_diff.h"
 
 namespace con::term {
 
 namespace {
-
-// DEC private mode 2026: the terminal shows the frame when it is complete. Terminals without
-// it ignore both.
-constexpr std::string_view kSyncBegin = "\x1b[?2026h";
-constexpr std::string_view kSyncEnd = "\x1b[?2026l";
-
-constexpr std::uint8_t kNoticeAttribute = 0x1F;  // white on blue
 
 std::optional<TerminalSize> terminal_size(int fd) {
   winsize ws{};
@@ -38,37 +28,15 @@ std::optional<TerminalSize> terminal_size(int fd) {
   return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;  // the terminal is gone: nothing more to show
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 const char* capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-// A memory file curses can write() to like a terminal; emptied after every frame.
-int frame_file_descriptor() {
-  int fd = ::memfd_create("blackjack-frame", MFD_CLOEXEC);
-  if (fd < 0) {
-    std::FILE* f = std::tmpfile();
-    if (f == nullptr) return -1;
-    fd = ::fcntl(fileno(f), F_DUPFD_CLOEXEC, 3);
-    std::fclose(f);
-  }
-  // Appending: after truncation curses writes from the start again.
-  if (fd >= 0) ::fcntl(fd, F_SETFL, O_APPEND);
-  return fd;
-}
-
 // Sets LINES and COLUMNS while curses starts: it cannot ask a memory file for the size.
+// setenv is not thread-safe (another thread's getenv may read the environment while it
+// moves), so this must be over before any other thread runs: the terminal backend starts
+// the renderer before the speaker, whose thread SDL and the sound server read it in.
 class SizeForCurses {
  public:
   explicit SizeForCurses(std::optional<TerminalSize> size) {
@@ -101,33 +69,24 @@ class SizeForCurses {
 
 }  // namespace
 
-std::vector<std::string> small_terminal_notice(int cols, int rows) {
-  return {"LA VENTANA ES MUY PEQUE\xA5" "A",
-          "SE NECESITAN " + std::to_string(Renderer::kMinCols) + "x" +
-              std::to_string(Renderer::kMinRows) + ", HAY " + std::to_string(cols) + "x" +
-              std::to_string(rows)};
-}
-
 struct Renderer::State {
   SCREEN* screen = nullptr;
-  std::FILE* frame_file = nullptr;
-  int frame_fd = -1;
+  FrameSink sink;
   int out_fd = -1;
   std::function<std::optional<TerminalSize>()> size;  // the terminal's, unless a test's
   bool unicode = true;
   Palette palette = Palette::None;
-  int indexed = 8;  // direct colour: the low colour numbers that are still indexed
+  int indexed = 8;  // direct colour: how many low colour numbers are still indexed
   int cols = 0;
   int rows = 0;
   bool in_curses = false;  // false while the terminal is given back (Ctrl-Z)
   bool sent = false;       // anything was ever sent to the terminal
   int cursor = -1;         // curs_set state: -1 unknown, 0 hidden, 1 shown
-  std::vector<Cell> shown;  // the cells stdscr holds, row by row; empty: repaint all
-  bool notice = false;          // stdscr holds the notice
-  std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair
+  ScreenDiff diff;         // the cells stdscr holds
+  bool notice = false;     // stdscr holds the notice
+  std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair, in order of first use
   short next_pair = 1;
   std::array<wchar_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
-  std::string frame;
 
   short pair_for(const Style& style);
   void put_cells(int y, int x0, const Cell* cells, int n);
@@ -142,8 +101,9 @@ short Renderer::State::pair_for(const Style& style) {
   if (palette == Palette::None || style.fg < 0) return 0;
   for (const auto& [colours, pair] : pairs)
     if (colours.fg == style.fg && colours.bg == style.bg) return pair;
-  // Pair 0 is the terminal's own colours, which may not be grey on black: never used. An
-  // extended pair: direct colours are RGB values, far beyond a short.
+  // Not pair 0: that is the terminal's own colours, which may not be grey on black. A
+  // monochrome terminal, or one out of pairs, gets them all the same. An extended pair:
+  // direct colours are RGB values, far beyond a short.
   if (next_pair >= COLOR_PAIRS || next_pair >= 256) return 0;
   if (init_extended_pair(next_pair, style.fg, style.bg) != OK) return 0;
   pairs.emplace_back(Style{style.fg, style.bg}, next_pair);
@@ -180,64 +140,21 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
   }
 }
 
-namespace {
-
-bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00 || cell.ch == 0xFF; }
-
-// What the terminal is to show for a cell. A blank shows nothing of its foreground or blink,
-// so a blank over a blank of the same background stays as it is: a clear in a new colour
-// then costs nothing.
-Cell to_show(const Cell& want, const Cell& shown) {
-  if (blank(want) && blank(shown) && (want.attr & 0x70) == (shown.attr & 0x70)) return shown;
-  return want;
-}
-
-}  // namespace
-
 void Renderer::State::paint_grid(const Grid& screen) {
   if (notice) {
     werase(stdscr);
     notice = false;
   }
-  const bool fresh = shown.empty();
-  if (fresh) shown.resize(static_cast<std::size_t>(Grid::kCols * Grid::kRows));
-  const int rows_shown = std::min(rows, Grid::kRows);
-  for (int y = 1; y <= rows_shown; ++y) {
-    Cell* row = &shown[static_cast<std::size_t>((y - 1) * Grid::kCols)];
-    int first = fresh ? 0 : Grid::kCols;
-    int last = fresh ? Grid::kCols - 1 : -1;
-    for (int x = 0; x < Grid::kCols; ++x) {
-      const Cell want = screen.at(x + 1, y);
-      const Cell cell = fresh ? want : to_show(want, row[x]);
-      if (row[x] != cell) {
-        first = std::min(first, x);
-        last = std::max(last, x);
-      }
-      row[x] = cell;
-    }
-    // Only the changed stretch: curses starts its work at the first cell it is given.
-    if (first <= last) put_cells(y - 1, first, row + first, last - first + 1);
-  }
+  for (const Stretch& stretch : diff.next(screen, rows))
+    put_cells(stretch.row, stretch.col, diff.row(stretch.row) + stretch.col, stretch.count);
 }
 
 void Renderer::State::paint_notice() {
-  shown.clear();
+  diff.forget();
   notice = true;
-  const std::vector<Cell> blanks(static_cast<std::size_t>(cols), Cell{' ', kNoticeAttribute});
-  for (int y = 0; y < rows; ++y) put_cells(y, 0, blanks.data(), cols);
-  const auto lines = small_terminal_notice(cols, rows);
-  const int count = static_cast<int>(lines.size());
-  const int gap = rows >= 2 * count + 1 ? 1 : 0;  // a blank row between the lines if it fits
-  const int top = std::max(0, (rows - count - gap * (count - 1)) / 2);
-  for (int i = 0; i < count && top + i * (1 + gap) < rows; ++i) {
-    const std::string& text = lines[static_cast<std::size_t>(i)];
-    const int width = std::min(cols, static_cast<int>(text.size()));
-    std::vector<Cell> cells(static_cast<std::size_t>(cols), Cell{' ', kNoticeAttribute});
-    const int left = (cols - width) / 2;
-    for (int k = 0; k < width; ++k)
-      cells[static_cast<std::size_t>(left + k)].ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]);
-    put_cells(top + i * (1 + gap), 0, cells.data(), cols);
-  }
+  const std::vector<Cell> cells = notice_cells(cols, rows);
+  for (int y = 0; y < rows; ++y)
+    put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], cols);
 }
 
 void Renderer::State::show_cursor(bool on) {
@@ -257,21 +174,7 @@ void Renderer::State::read_size() {
 }
 
 void Renderer::State::send() {
-  frame.clear();
-  std::fflush(frame_file);
-  struct stat st {};
-  if (::fstat(frame_fd, &st) != 0 || st.st_size <= 0) return;
-  const auto size = static_cast<std::size_t>(st.st_size);
-  frame.assign(kSyncBegin);
-  frame.resize(kSyncBegin.size() + size);
-  const ssize_t got = ::pread(frame_fd, frame.data() + kSyncBegin.size(), size, 0);
-  while (::ftruncate(frame_fd, 0) != 0 && errno == EINTR) {
-  }
-  if (got <= 0) return;
-  frame.resize(kSyncBegin.size() + static_cast<std::size_t>(got));
-  frame.append(kSyncEnd);
-  write_all(out_fd, frame.data(), frame.size());
-  sent = true;
+  if (sink.send(out_fd)) sent = true;
 }
 
 Renderer::Renderer() : s_(std::make_unique<State>()) {}
@@ -289,24 +192,14 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   s.out_fd = out_fd;
   s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
   s.unicode = setup.unicode;
-  const bool unicode = setup.unicode;
-  s.frame_fd = frame_file_descriptor();
-  if (s.frame_fd >= 0) s.frame_file = ::fdopen(s.frame_fd, "w");
-  if (s.frame_file == nullptr) {
-    error = std::string("no se puede preparar la pantalla: ") + std::strerror(errno);
-    if (s.frame_fd >= 0) ::close(s.frame_fd);
-    s.frame_fd = -1;
-    return false;
-  }
+  if (!s.sink.open(error)) return false;
   {
     const SizeForCurses size(s.size());
-    s.screen = newterm(term, s.frame_file, stdin);
+    s.screen = newterm(term, s.sink.file(), stdin);
   }
   if (s.screen == nullptr) {
     error = std::string("tipo de terminal desconocido: ") + term;
-    std::fclose(s.frame_file);
-    s.frame_file = nullptr;
-    s.frame_fd = -1;
+    s.sink.close();
     return false;
   }
   set_term(s.screen);
@@ -316,8 +209,8 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   idcok(stdscr, FALSE);  // else curses starts each changed row at its leading blanks and skips them
   leaveok(stdscr, TRUE);
   if (has_colors() && start_color() == OK) {
-    // Pair 0 is never drawn with; as the terminal's own colours it costs nothing to return to
-    // after each frame.
+    // Pair 0 as the terminal's own colours: what curses goes back to after each frame then
+    // costs nothing to return to.
     use_default_colors();
     // Direct-colour terminfo (RGB) takes colour numbers as RGB values, except the CO lowest.
     const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0;
@@ -329,7 +222,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
     const auto wc = static_cast<wchar_t>(g);
     // A glyph the terminal would draw two cells wide (or not at all) takes its stand-in.
-    s.glyphs[static_cast<std::size_t>(ch)] = unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
+    s.glyphs[static_cast<std::size_t>(ch)] = s.unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
   }
   s.read_size();
   s.in_curses = true;
@@ -357,11 +250,18 @@ void Renderer::draw(const Grid& screen, bool cursor) {
   s.send();
 }
 
+bool Renderer::size_changed() const {
+  const State& s = *s_;
+  if (s.screen == nullptr || !s.in_curses) return false;
+  const auto size = s.size();
+  return size && (size->cols != s.cols || size->rows != s.rows);
+}
+
 void Renderer::repaint() {
   State& s = *s_;
   if (s.screen == nullptr || !s.in_curses) return;
   s.read_size();
-  s.shown.clear();
+  s.diff.forget();
   s.notice = false;
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -374,12 +274,10 @@ void Renderer::leave() {
   if (s.sent) {
     s.send();
   } else {  // nothing was ever shown: nothing to take back
-    std::fflush(s.frame_file);
-    while (::ftruncate(s.frame_fd, 0) != 0 && errno == EINTR) {
-    }
+    s.sink.discard();
   }
   s.in_curses = false;
-  s.shown.clear();
+  s.diff.forget();
   s.notice = false;
   s.cursor = -1;
   clearok(curscr, TRUE);
@@ -391,16 +289,12 @@ void Renderer::stop() {
   leave();
   delscreen(s.screen);
   s.screen = nullptr;
-  std::fclose(s.frame_file);
-  s.frame_file = nullptr;
-  s.frame_fd = -1;
+  s.sink.close();
 }
 
 void Renderer::bell() {
   if (s_->screen != nullptr && s_->in_curses) beep();
 }
-
-std::string_view Renderer::last_frame() const { return s_->frame; }
 
 std::string Renderer::crash_reset() const {
   std::string bytes(kSyncEnd);
@@ -409,6 +303,8 @@ std::string Renderer::crash_reset() const {
     if (const char* cap = capability(name)) bytes += cap;
   return bytes;
 }
+
+std::string_view Renderer::last_frame() const { return s_->sink.last(); }
 
 std::vector<std::pair<std::string, Key>> Renderer::key_sequences() const {
   std::vector<std::pair<std::string, Key>> keys;

@@ -1,6 +1,6 @@
 // The screen model shown on a terminal through ncursesw: the grid at the top-left, only the
-// cells that changed, each frame as one write wrapped in synchronized output; a notice
-// instead when the terminal is too small.
+// cells that changed (screen_diff.h), each frame as one write (frame_sink.h); the notice
+// (notice.h) instead when the terminal is too small. All the curses calls are here.
 #pragma once
 
 #include <functional>
@@ -32,10 +32,6 @@ class Renderer {
     std::function<std::optional<TerminalSize>()> size;
   };
 
-  // The game uses rows 1 to 40; rows 41 to 50 are shown when the terminal has them.
-  static constexpr int kMinCols = 80;
-  static constexpr int kMinRows = 40;
-
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -47,6 +43,8 @@ class Renderer {
 
   // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.
   void draw(const Grid& screen, bool cursor);
+  // Whether the terminal's size differs from the one last drawn for: one ioctl.
+  bool size_changed() const;
   // The terminal changed size, or may show something else: read its size again and send
   // everything at the next draw.
   void repaint();
@@ -68,8 +66,5 @@ class Renderer {
   struct State;
   std::unique_ptr<State> s_;
 };
-
-// The two lines of the notice on a terminal of `cols` by `rows`, in code page 437.
-std::vector<std::string> small_terminal_notice(int cols, int rows);
 
 }  // namespace con::term

@@ -4,22 +4,24 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <exception>
 
+#include "screen/console/pacing.h"
+#include "screen/console/sdl_audio/sdl_speaker.h"
 #include "screen/console/terminal/key_decoder.h"
-#include "screen/console/terminal/pacing.h"
 #include "screen/console/terminal/renderer.h"
 #include "screen/console/terminal/signals.h"
-#include "screen/console/terminal/tone.h"
 #include "screen/console/terminal/tty.h"
 
 namespace con {
@@ -71,12 +73,13 @@ struct TerminalBackend::Impl {
   bool running = false;
   term::Renderer renderer;
   term::KeyDecoder decoder;
-  term::ToneGenerator speaker;
-  term::Pacing pacing;
+  SdlSpeaker speaker;
+  Pacing pacing;
   std::deque<Key> keys;  // typed ahead, waiting for a read
   bool input_ended = false;
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
   bool cursor = false;
+  bool sound_closed = true;  // false: the sound device's threads are stuck
 
   void draw(const Grid& grid, bool with_cursor) {
     screen = &grid;
@@ -102,10 +105,25 @@ struct TerminalBackend::Impl {
   void end_input();
   void on_signal(int sig);
   void suspend();
+  // Gives the terminal back with every signal held, so that nothing cuts the way out short;
+  // what came meanwhile takes effect after it, by its default action.
   void restore() {
+    sigset_t previous;
+    term::signals::hold_all(&previous);
+    give_back();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  [[noreturn]] void end_by(int sig) {
+    term::signals::hold_all();
+    give_back();
+    term::signals::die_by(sig);
+  }
+  void give_back() {
     if (!running) return;
     running = false;
+    if (!term::tty::begin_restore()) return;  // a crash handler did it
     undo();
+    term::tty::end_restore();
   }
   void undo();
 };
@@ -140,9 +158,15 @@ void TerminalBackend::Impl::end_input() {
 
 void TerminalBackend::Impl::on_signal(int sig) {
   switch (sig) {
-    case SIGWINCH:
+    case term::signals::kResized:  // the size did change, maybe back to what it was
       renderer.repaint();
       redraw();
+      break;
+    case SIGWINCH:  // from kill: the size may be as it was, and then nothing is sent
+      if (renderer.size_changed()) {
+        renderer.repaint();
+        redraw();
+      }
       break;
     case SIGCONT: {  // continued by someone else's SIGSTOP: the modes may have been changed
       std::string ignored;
@@ -154,9 +178,8 @@ void TerminalBackend::Impl::on_signal(int sig) {
     case SIGTSTP:
       suspend();
       break;
-    default:  // SIGINT, SIGTERM, SIGHUP: the game ends at once
-      restore();
-      term::signals::die_by(sig);
+    default:  // SIGINT, SIGTERM, SIGHUP and the other ending ones: the game ends at once
+      if (term::signals::ends_game(sig)) end_by(sig);
   }
 }
 
@@ -169,6 +192,9 @@ void TerminalBackend::Impl::suspend() {
   // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
   std::vector<int> noted = term::signals::take();
   noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
+  // Ended while stopped: the terminal is the user's already, and stays so.
+  for (int sig : noted)
+    if (term::signals::ends_game(sig)) end_by(sig);
   std::string ignored;
   term::tty::enter_game_mode(ignored);
   renderer.repaint();
@@ -178,10 +204,12 @@ void TerminalBackend::Impl::suspend() {
   for (int sig : noted) on_signal(sig);
 }
 
+// The terminal first: the sound device may keep the rest waiting (for a bounded time).
 void TerminalBackend::Impl::undo() {
-  speaker.stop();
+  speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
+  sound_closed = speaker.stop();
   term::tty::restore_stderr();
   term::signals::uninstall();
 }
@@ -196,13 +224,21 @@ TerminalBackend::~TerminalBackend() {
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  if (!term::tty::save(kInputFd, error)) return false;
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
+    error = "la entrada y la salida deben ser un terminal";
+    return false;
+  }
+  if (!term::tty::claim(kInputFd, error) || !term::tty::save(kInputFd, error)) return false;
   static const bool registered = std::atexit(restore_at_exit) == 0;
   (void)registered;
   std::set_terminate(restore_and_terminate);
   // Our handlers go in before curses starts, so that it installs none of its own.
   if (!term::signals::install(error)) return false;
   const bool utf8 = choose_utf8_locale();
+  // The renderer sets and puts back LINES and COLUMNS while curses starts. setenv is not
+  // thread-safe: it may move the environment while another thread reads it, and SDL and the
+  // sound server's library read it as the device opens. So it happens before the speaker's
+  // thread exists, and nothing changes the environment after it.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   if (!d.renderer.start(kOutputFd, setup, error) || !term::tty::enter_game_mode(error)) {
@@ -213,7 +249,7 @@ bool TerminalBackend::start(std::string& error) {
   d.decoder = term::KeyDecoder(utf8);
   for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
   term::tty::silence_stderr();
-  d.speaker.start();
+  d.speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   d.running = true;
   g_running = this;
   return true;
@@ -261,6 +297,12 @@ std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64
 void TerminalBackend::exit(const Grid& screen, int status) {
   if (impl_->running) impl_->draw(screen, false);
   restore();
+  if (!impl_->sound_closed) {
+    // A stuck sound thread may hold locks that exit() would wait for (the disk driver's
+    // stdio stream): the terminal is given back, so nothing is left to do but end.
+    std::fflush(stdout);
+    ::_exit(status);
+  }
   std::exit(status);
 }
 

@@ -16,8 +16,8 @@ class TerminalBackend final : public Backend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // Takes over the terminal. On failure gives a one-line reason and leaves the terminal as
-  // it was.
+  // Takes over the terminal; standard input and output must both be one. On failure gives
+  // a one-line reason and leaves the terminal as it was.
   bool start(std::string& error);
   // Gives the terminal back as it was at start: screen, modes, standard error, signals,
   // sound. Reached from every way out; safe to call again.

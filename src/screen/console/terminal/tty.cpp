@@ -2,12 +2,17 @@
 #include "screen/console/terminal/tty.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+
+#include "screen/console/terminal/write_all.h"
 
 namespace con::term::tty {
 
@@ -21,18 +26,38 @@ int g_stderr_copy = -1;
 int g_reset_fd = -1;
 char g_reset[256];
 std::size_t g_reset_size = 0;
-
-void write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
+int g_lock_fd = -1;  // the terminal's device, locked while this game holds it
+// Whose turn it is to give the terminal back: nobody's yet, under way, done.
+enum Turn : int { kIdle, kUnderWay, kDone };
+std::atomic<int> g_turn{kIdle};
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 
 }  // namespace
+
+bool claim(int fd, std::string& error) {
+  if (::tcgetsid(fd) != ::getsid(0)) {
+    error = "el terminal no es el terminal de control del juego (sin el no le llegan Ctrl-C, "
+            "Ctrl-Z ni los cambios de tamano)";
+    return false;
+  }
+  if (::tcgetpgrp(fd) != ::getpgrp()) {
+    error = "el juego no esta en primer plano: el terminal es de otro programa";
+    return false;
+  }
+  // Another game on the same terminal would save the modes this one sets, and give them
+  // back raw at its end.
+  if (g_lock_fd < 0) {
+    const char* name = ::ttyname(fd);
+    const int lock = name == nullptr ? -1 : ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+      ::close(lock);
+      error = "otro juego ya esta usando este terminal";
+      return false;
+    }
+    g_lock_fd = lock;
+  }
+  return true;
+}
 
 bool save(int fd, std::string& error) {
   termios modes{};
@@ -43,6 +68,7 @@ bool save(int fd, std::string& error) {
   g_fd = fd;
   g_modes = modes;
   g_saved = true;
+  g_turn = kIdle;
   return true;
 }
 
@@ -97,10 +123,31 @@ void set_crash_reset(int fd, std::string_view bytes) {
 
 void crash_restore() noexcept {
   const int saved_errno = errno;
-  if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
-  if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);
-  if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
+  if (begin_restore()) {
+    if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
+    if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);
+    if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
+    end_restore();
+  }
   errno = saved_errno;
+}
+
+bool begin_restore() noexcept {
+  int idle = kIdle;
+  if (g_turn.compare_exchange_strong(idle, kUnderWay)) return true;
+  // Another thread is giving the terminal back: it is done within milliseconds, as the
+  // orderly way out never waits long for anything.
+  while (g_turn.load() == kUnderWay) {
+    const timespec pause{0, 1'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+void end_restore() noexcept {
+  if (g_lock_fd >= 0) ::close(g_lock_fd);
+  g_lock_fd = -1;
+  g_turn = kDone;
 }
 
 }  // namespace con::term::tty

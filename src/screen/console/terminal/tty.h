@@ -7,6 +7,11 @@
 
 namespace con::term::tty {
 
+// The terminal on `fd` for this game alone: it must be the controlling terminal (else
+// neither Ctrl-C nor a resize would reach the game), the game in its foreground (else it
+// would save the modes of whoever holds it) and no other game on it. False with a reason.
+bool claim(int fd, std::string& error);
+
 // Remembers the modes of the terminal on `fd` as they are now. False (with a reason) when
 // `fd` is no terminal.
 bool save(int fd, std::string& error);
@@ -23,7 +28,13 @@ void restore_stderr();
 // What a crash handler writes to `fd` to give the screen back (attributes off, cursor
 // shown, the normal screen), worked out beforehand.
 void set_crash_reset(int fd, std::string_view bytes);
-// Modes, screen and standard error back, with async-signal-safe calls only.
+// Modes, screen and standard error back, with async-signal-safe calls only. Once: a second
+// call, from any thread, waits until the first way out has given the terminal back.
 void crash_restore() noexcept;
+
+// The orderly way out takes the same turn: true when it is this caller's to give the
+// terminal back (then end_restore() when done), false once that is done elsewhere.
+bool begin_restore() noexcept;
+void end_restore() noexcept;
 
 }  // namespace con::term::tty

@@ -1,11 +1,11 @@
-// Code page 437 as a terminal shows it: the Unicode glyph of each of the 256 codes, and the
-// stand-ins for terminals that cannot show Unicode.
+// Code page 437 for screens that are not a PC's: the Unicode glyph of each of the 256 codes,
+// the code of a typed Unicode character, and the stand-ins for terminals without Unicode.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-namespace con::term {
+namespace con {
 
 // The Unicode character that shows code `ch` (0 and 255 show as blanks).
 char32_t cp437_glyph(std::uint8_t ch);
@@ -23,4 +23,4 @@ struct Fallback {
 };
 Fallback cp437_fallback(std::uint8_t ch);
 
-}  // namespace con::term
+}  // namespace con

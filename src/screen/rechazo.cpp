@@ -1,5 +1,5 @@
-// The blinking rejection of a menu answer: written, erased, three times over.
-#include "rules/parpadeo.h"
+// The rejection of a menu answer: shown in the colour in force, then erased.
+#include "screen/rechazo.h"
 
 #include <cstring>
 #include <string>
@@ -17,4 +17,12 @@ void parpadeo(int x, int y, const char* mensaje) {
     con::printf(blancos.c_str());
     con::delay(500);
   }
+}
+
+void opcion_no_valida(int x, int y) {
+  con::gotoxy(x, y);
+  con::cprintf("OPCION NO VALIDA");
+  con::delay(900);
+  con::gotoxy(x, y);
+  con::cprintf("                ");
 }

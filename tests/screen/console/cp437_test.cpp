@@ -1,12 +1,12 @@
 // Code page 437 glyphs, the typed characters that map back to it, and the stand-ins.
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-namespace con::term {
+namespace con {
 namespace {
 
 TEST(Cp437Test, GlyphsTheGameDraws) {
@@ -99,4 +99,4 @@ TEST(Cp437Test, EveryStandInIsPlainAsciiOrALineDrawingLetter) {
 }
 
 }  // namespace
-}  // namespace con::term
+}  // namespace con

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace con::term {
+namespace con {
 
 class Pacing {
  public:
@@ -23,4 +23,4 @@ class Pacing {
   std::int64_t last_deadline_ns_ = 0;
 };
 
-}  // namespace con::term
+}  // namespace con

@@ -1,9 +1,9 @@
 // Deadlines of consecutive delays on one monotonic timeline.
-#include "screen/console/terminal/pacing.h"
+#include "screen/console/pacing.h"
 
 #include <algorithm>
 
-namespace con::term {
+namespace con {
 
 std::int64_t Pacing::next_deadline(std::int64_t now_ns, int ms) {
   const std::int64_t length = static_cast<std::int64_t>(std::max(ms, 0)) * 1'000'000;
@@ -15,4 +15,4 @@ std::int64_t Pacing::next_deadline(std::int64_t now_ns, int ms) {
   return deadline;
 }
 
-}  // namespace con::term
+}  // namespace con

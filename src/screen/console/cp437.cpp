@@ -1,10 +1,10 @@
 // The glyphs of code page 437 in Unicode, with line-drawing and ASCII stand-ins.
-#include "screen/console/terminal/cp437.h"
+#include "screen/console/cp437.h"
 
 #include <array>
 #include <string_view>
 
-namespace con::term {
+namespace con {
 
 namespace {
 
@@ -95,4 +95,4 @@ Fallback cp437_fallback(std::uint8_t ch) {
   return pair_at(kLineHigh, kAsciiHigh, ch - 0x80u);
 }
 
-}  // namespace con::term
+}  // namespace con

@@ -1,9 +1,9 @@
 // The delays' timeline: drawing time does not add up, a key wait or a long stop restarts it.
-#include "screen/console/terminal/pacing.h"
+#include "screen/console/pacing.h"
 
 #include <gtest/gtest.h>
 
-namespace con::term {
+namespace con {
 namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
@@ -53,4 +53,4 @@ TEST(PacingTest, ZeroAndNegativeDelaysEndAtOnce) {
 }
 
 }  // namespace
-}  // namespace con::term
+}  // namespace con

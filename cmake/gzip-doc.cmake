@@ -1,0 +1,14 @@
+# Compresses one documentation file with gzip -9n (IN to OUT); with VERSION, the version in
+# a manual page's header (.TH ... "blackjack X.Y.Z") becomes that one first.
+file(READ ${IN} text)
+if(DEFINED VERSION)
+  string(REGEX REPLACE "(\n\\.TH [^\n]*\"blackjack )[0-9]+\\.[0-9]+\\.[0-9]+\"" "\\1${VERSION}\""
+    text "${text}")
+endif()
+set(plain ${OUT}.tmp)
+file(WRITE ${plain} "${text}")
+execute_process(COMMAND gzip -9n -c ${plain} OUTPUT_FILE ${OUT} RESULT_VARIABLE failed)
+file(REMOVE ${plain})
+if(failed)
+  message(FATAL_ERROR "gzip failed on ${IN}")
+endif()

@@ -1,0 +1,73 @@
+# What `cmake --install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR): the game in
+# games/, its manual in section 6, the desktop entry and icons, the copyright and changelog.
+include(GNUInstallDirs)
+set(BLACKJACK_INSTALL_GAMESDIR games CACHE STRING "Where the game goes, relative to the prefix")
+
+# The manual and the changelog go compressed as Debian wants them (gzip -9n: no name or time
+# inside, so the same sources give the same bytes); the manual's header takes the version.
+set(BLACKJACK_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+set(MAN_PAGE ${BLACKJACK_DATA_DIR}/blackjack.6.gz)
+set(CHANGELOG ${BLACKJACK_DATA_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/doc/blackjack.6 -DOUT=${MAN_PAGE}
+    -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/gzip-doc.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/blackjack.6 ${CMAKE_SOURCE_DIR}/cmake/gzip-doc.cmake
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/doc/changelog -DOUT=${CHANGELOG}
+    -P ${CMAKE_SOURCE_DIR}/cmake/gzip-doc.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/changelog ${CMAKE_SOURCE_DIR}/cmake/gzip-doc.cmake
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+
+# The icon: the game's own card through the VGA raster, at its own 72 pixels and three times
+# that on a 256 square for large menus, deflated.
+add_executable(icon_png tools/icon_png.cpp)
+target_include_directories(icon_png PRIVATE tests)
+target_link_libraries(icon_png PRIVATE game game_nodos raster)
+set(BLACKJACK_ICON_SIZES 72 256)
+set(ICONS)
+foreach(size ${BLACKJACK_ICON_SIZES})
+  set(icon ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png)
+  add_custom_command(
+    OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BLACKJACK_DATA_DIR}/icons/${size}x${size}
+    COMMAND icon_png ${size} ${icon}.stored
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/png_deflate.py ${icon}.stored ${icon}
+    COMMAND ${CMAKE_COMMAND} -E remove ${icon}.stored
+    DEPENDS icon_png ${CMAKE_SOURCE_DIR}/tools/png_deflate.py
+    COMMENT "Drawing the ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND ICONS ${icon})
+endforeach()
+add_custom_target(blackjack_data ALL DEPENDS ${MAN_PAGE} ${CHANGELOG} ${ICONS})
+
+if(BLACKJACK_TERMINAL)
+  install(TARGETS blackjack RUNTIME DESTINATION ${BLACKJACK_INSTALL_GAMESDIR})
+  # A stripped install (the package, `cmake --install --strip`) also drops the compiler's
+  # version notes, as Debian's own dh_strip does.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BLACKJACK_INSTALL_GAMESDIR}/blackjack\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
+install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/blackjack.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+foreach(size ${BLACKJACK_ICON_SIZES})
+  install(FILES ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES doc/copyright ${CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# `make uninstall` (the build's `uninstall` target): removes what the last install listed
+# in install_manifest.txt, under the same DESTDIR.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+    -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing the installed files"
+  VERBATIM)

@@ -1,0 +1,22 @@
+// The final score screen: the points in the green box, a key, then the credits.
+#include "screen/puntosfinales.h"
+
+#include "game/estado.h"
+#include "screen/console/console.h"
+#include "screen/creditos.h"
+#include "screen/mesa.h"
+#include "screen/pantalla.h"
+
+void puntosfinales() {
+  con::clrscr();
+  con::textbackground(kNegro);
+  con::clrscr();
+  markito();
+  con::textcolor(kBlanco);
+  con::gotoxy(18, 20);
+  con::cprintf("TUS PUNTOS ACUMULADOS EN JUEGO FUERON: %d", punt);
+  con::getch();
+  con::textbackground(kNegro);
+  con::clrscr();
+  creditos();
+}

@@ -1,0 +1,50 @@
+// A console that notes how deep the stack is at every key read, so that a test can tell a
+// question asked over and over runs in a loop rather than by calling itself again.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "screen/console/backend.h"
+#include "screen/console/headless.h"
+
+namespace testing_support {
+
+class PilaVigilada final : public con::Backend {
+ public:
+  explicit PilaVigilada(con::HeadlessBackend& inner) : inner_(inner) {}
+
+  // Key reads seen, and the bytes between the shallowest and the deepest of them.
+  std::size_t lecturas() const { return lecturas_; }
+  std::size_t crecimiento() const { return lecturas_ == 0 ? 0 : alta_ - baja_; }
+
+  con::Key read_key(const con::Grid& screen, bool line_input) override {
+    anotar();
+    return inner_.read_key(screen, line_input);
+  }
+  void delay(const con::Grid& screen, int ms) override { inner_.delay(screen, ms); }
+  void tone(int hz) override { inner_.tone(hz); }
+  void silence() override { inner_.silence(); }
+  void bell() override { inner_.bell(); }
+  std::int64_t calendar_seconds() override { return inner_.calendar_seconds(); }
+  [[noreturn]] void exit(const con::Grid& screen, int status) override {
+    inner_.exit(screen, status);
+  }
+
+ private:
+  // Its own frame, right under the caller's: its address tells the depth of the call.
+  [[gnu::noinline]] void anotar() {
+    const auto aqui = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    baja_ = lecturas_ == 0 ? aqui : std::min(baja_, aqui);
+    alta_ = lecturas_ == 0 ? aqui : std::max(alta_, aqui);
+    ++lecturas_;
+  }
+
+  con::HeadlessBackend& inner_;
+  std::size_t lecturas_ = 0;
+  std::uintptr_t baja_ = 0;
+  std::uintptr_t alta_ = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds DIR quietly: the configure step's output only when it fails, of the
+# build only the steps that did something (no "Built target" or directory lines), errors and
+# warnings in full. Usage: tools/build.sh DIR [CMAKE OPTION...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=$1
+shift
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! cmake -S . -B "$dir" "$@" >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
+# Compiler messages go to stderr untouched; the build's own lines are filtered.
+set +e
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" -- --no-print-directory |
+  grep -vE '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated dependencies|^make\[[0-9]+\]: (Entering|Leaving) directory'
+status=${PIPESTATUS[0]}
+exit "$status"

@@ -1,0 +1,97 @@
+// Draws the desktop icon from the game's own screen: an ace of hearts dealt by the game's
+// card drawing on the table's green, through the VGA raster, written as a square PNG.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "deck/nodo.h"
+#include "game/estado.h"
+#include "screen/cartas.h"
+#include "screen/console/console.h"
+#include "screen/console/headless.h"
+#include "screen/console/raster.h"
+#include "support/png.h"
+
+namespace {
+
+namespace raster = con::raster;
+
+// The card's outline is 7 columns by 9 rows of cells; one more column of table around it
+// makes a square of 8 x 9 = 72 pixels by 9 x 8 = 72.
+constexpr int kSide = 72;
+constexpr int kColumn = 2;  // the outline's column on the screen drawn
+constexpr int kRow = 2;
+constexpr int kGreen = 2;
+
+// The screen with one card, as the game draws a player's further card.
+std::vector<std::uint8_t> card_screen() {
+  con::HeadlessBackend backend;
+  con::attach(backend);
+  con::textbackground(kGreen);
+  con::clrscr();
+  c = kColumn;
+  f = kRow;
+  pedirotraJ1();
+  NODO as{1, 3, nullptr};  // ace of hearts
+  impfigvalJ1(&as);
+  std::vector<std::uint8_t> rgba(raster::kFrameBytes);
+  raster::draw(con::screen(), raster::Phase{true, false}, rgba);
+  return rgba;
+}
+
+// The kSide square around the card, centred on its white outline.
+std::vector<std::uint8_t> crop_card(const std::vector<std::uint8_t>& screen) {
+  int left = raster::kWidth, right = -1, top = raster::kHeight, bottom = -1;
+  for (int y = 0; y < raster::kHeight; ++y) {
+    for (int x = 0; x < raster::kWidth; ++x) {
+      const std::uint8_t* p = &screen[(std::size_t{1} * y * raster::kWidth + x) * 4];
+      if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  const int x0 = std::clamp((left + right + 1 - kSide) / 2, 0, raster::kWidth - kSide);
+  const int y0 = std::clamp((top + bottom + 1 - kSide) / 2, 0, raster::kHeight - kSide);
+  std::vector<std::uint8_t> out(std::size_t{kSide} * kSide * 4);
+  for (int y = 0; y < kSide; ++y) {
+    const auto* row = &screen[(std::size_t{1} * (y0 + y) * raster::kWidth + x0) * 4];
+    std::copy(row, row + kSide * 4, &out[std::size_t{1} * y * kSide * 4]);
+  }
+  return out;
+}
+
+// The square scaled by the largest whole factor that fits `size`, centred on transparency,
+// so that every screen pixel stays a crisp block.
+std::vector<std::uint8_t> fit(const std::vector<std::uint8_t>& square, int size) {
+  const int scale = size / kSide;
+  const int offset = (size - kSide * scale) / 2;
+  std::vector<std::uint8_t> out(std::size_t{1} * size * size * 4, 0);
+  for (int y = 0; y < kSide * scale; ++y) {
+    for (int x = 0; x < kSide * scale; ++x) {
+      const auto* from = &square[(std::size_t{1} * (y / scale) * kSide + x / scale) * 4];
+      std::copy(from, from + 4, &out[(std::size_t{1} * (offset + y) * size + offset + x) * 4]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+  if (size < kSide) {
+    std::fprintf(stderr, "usage: icon_png SIZE OUT.png  (SIZE at least %d pixels)\n", kSide);
+    return 2;
+  }
+  const auto icon = fit(crop_card(card_screen()), size);
+  if (!testing_support::write_png(argv[2], size, size, icon)) {
+    std::fprintf(stderr, "icon_png: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a Release build directory of its own (kept, so the next run
+# builds only what changed): the game with Debian's hardening flags, its data, then CPack.
+# usage: tools/package.sh [BUILD_DIR]   (default build-deb); prints the .deb's path last.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$source_dir/build-deb}")
+cd "$source_dir"  # dpkg-buildflags maps the current folder out of the debugging paths
+
+# Debian's build flags with all its hardening (immediate binding too).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
+# Only the game and its data are built: cpack installs without building everything first
+# (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY), so the tests and tools are left out.
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target blackjack blackjack_data
+
+rm -f "$build"/blackjack_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+debs=("$build"/blackjack_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "package: expected one blackjack_*.deb in $build, found: ${debs[*]}" >&2
+  exit 1
+fi
+echo "${debs[0]}"
