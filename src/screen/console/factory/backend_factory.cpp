@@ -5,8 +5,8 @@
 
 namespace con {
 
-std::unique_ptr<Backend> start_backend(const BackendChoice& /*choice*/, std::string& error) {
-  auto terminal = std::make_unique<TerminalBackend>();
+std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error) {
+  auto terminal = std::make_unique<TerminalBackend>(choice.palette == BackendChoice::Palette::Vga);
   if (!terminal->start(error)) return nullptr;
   return terminal;
 }

@@ -9,9 +9,11 @@
 
 namespace con {
 
-// What the command line asked about the way the game is shown. Nothing to ask yet: the
-// terminal is the only backend.
+// What the command line asked about the way the game is shown.
 struct BackendChoice {
+  // The PC's own colours where the terminal can show them, or the sixteen of its theme.
+  enum class Palette { Vga, Terminal };
+  Palette palette = Palette::Vga;
   bool operator==(const BackendChoice&) const = default;
 };
 

@@ -71,6 +71,7 @@ bool choose_utf8_locale() {
 
 struct TerminalBackend::Impl {
   bool running = false;
+  bool vga_colours = true;
   term::Renderer renderer;
   term::KeyDecoder decoder;
   SdlSpeaker speaker;
@@ -214,7 +215,9 @@ void TerminalBackend::Impl::undo() {
   term::signals::uninstall();
 }
 
-TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
+TerminalBackend::TerminalBackend(bool vga_colours) : impl_(std::make_unique<Impl>()) {
+  impl_->vga_colours = vga_colours;
+}
 
 TerminalBackend::~TerminalBackend() {
   restore();
@@ -241,6 +244,7 @@ bool TerminalBackend::start(std::string& error) {
   // thread exists, and nothing changes the environment after it.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
+  setup.vga = d.vga_colours;
   if (!d.renderer.start(kOutputFd, setup, error) || !term::tty::enter_game_mode(error)) {
     d.undo();
     return false;
