@@ -109,9 +109,12 @@ RendererCheck::RendererCheck(const Kind& kind, int cols, int rows)
   if (!renderer_->renderer.start(null, setup, error)) {
     failure_ = std::string(kind.term) + ": " + error;
     renderer_.reset();
-  } else if (const char* acsc = tigetstr(const_cast<char*>("acsc"));
-             acsc != nullptr && acsc != reinterpret_cast<char*>(-1)) {
-    acs_ = acsc;
+  } else {
+    if (const char* acsc = tigetstr(const_cast<char*>("acsc"));
+        acsc != nullptr && acsc != reinterpret_cast<char*>(-1))
+      acs_ = acsc;
+    const char* smam = tigetstr(const_cast<char*>("smam"));
+    margins_off_ = smam != nullptr && smam != reinterpret_cast<char*>(-1);
   }
   if (null >= 0) ::close(null);  // the frames are read from the renderer; nothing is written
   emulator_ = std::make_unique<Emulator>(cols, rows, kind.unicode);
@@ -211,6 +214,11 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
   emulator_->feed(frame);
 
   if (cols_ < con::term::kMinCols || rows_ < con::term::kMinRows) {
+    // Curses writes the bottom-right cell of a terminal that cannot turn its margins off
+    // (screen, tmux) by writing it one cell to the left and inserting a blank before it. A
+    // terminal one column wide has no room for that: the cell is written in the last
+    // column, and the screen scrolls. Such a terminal shows no notice worth the name.
+    if (cols_ == 1 && !margins_off_) return true;
     const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
     for (int y = 0; y < rows_; ++y)
       for (int x = 0; x < cols_; ++x)

@@ -66,6 +66,7 @@ class RendererCheck {
   Kind kind_;
   std::unique_ptr<Emulator> emulator_;
   std::string acs_;  // the terminal's line-drawing pairs (terminfo acsc)
+  bool margins_off_ = false;  // it can turn its automatic margins off (terminfo smam)
   int cols_;
   int rows_;
   int frames_ = 0;

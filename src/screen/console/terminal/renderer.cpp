@@ -17,6 +17,7 @@
 #include "screen/console/terminal/frame_sink.h"
 #include "screen/console/terminal/notice.h"
 #include "screen/console/terminal/screen_diff.h"
+#include "screen/console/terminal/scroll_region.h"
 
 namespace con::term {
 
@@ -167,7 +168,15 @@ void Renderer::State::show_cursor(bool on) {
 
 void Renderer::State::read_size() {
   if (const auto now = size()) {
-    if (now->rows != LINES || now->cols != COLS) resize_term(now->rows, now->cols);
+    if (now->rows != LINES || now->cols != COLS) {
+      resize_term(now->rows, now->cols);
+      // Curses set the scrolling region once, for the size it started with (and sends that
+      // with the first frame), and never again for a new size: rows below it would not
+      // insert, which curses does to write the bottom-right cell on screen and tmux. Its
+      // output is all flushed at this point (see start), so this comes after it; the full
+      // clear that follows every change of size puts the cursor where curses expects it.
+      reset_scroll_region(sink.file(), now->rows);
+    }
   }
   cols = COLS;
   rows = LINES;
@@ -224,6 +233,9 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
     // A glyph the terminal would draw two cells wide (or not at all) takes its stand-in.
     s.glyphs[static_cast<std::size_t>(ch)] = s.unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
   }
+  // Curses' set-up into the frame now, so that nothing of it is left in curses' buffer
+  // behind what read_size adds (nothing goes to the terminal before the first draw).
+  doupdate();
   s.read_size();
   s.in_curses = true;
   return true;
