@@ -39,6 +39,8 @@ const std::vector<Kind>& terminal_kinds() {
   return kinds;
 }
 
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name << " (" << kind.term << ")"; }
+
 char32_t dec_graphics(char letter) {
   // 0x60 to 0x7E as libvterm draws them.
   static constexpr char32_t kTable[31] = {
@@ -115,6 +117,7 @@ RendererCheck::RendererCheck(const Kind& kind, int cols, int rows)
       acs_ = acsc;
     const char* smam = tigetstr(const_cast<char*>("smam"));
     margins_off_ = smam != nullptr && smam != reinterpret_cast<char*>(-1);
+    pair_limit_ = static_cast<std::size_t>(std::clamp(COLOR_PAIRS, 1, 256) - 1);
   }
   if (null >= 0) ::close(null);  // the frames are read from the renderer; nothing is written
   emulator_ = std::make_unique<Emulator>(cols, rows, kind.unicode);
@@ -133,6 +136,25 @@ void RendererCheck::resize(int cols, int rows) {
   if (!renderer_) return;
   renderer_->size = {cols, rows};
   renderer_->renderer.repaint();
+  sent_.forget();
+  notice_sent_ = false;
+}
+
+void RendererCheck::note_sent(const con::Cell* cells, int count) {
+  for (int i = 0; i < count; ++i) {
+    const con::term::Style st = con::term::style_for(cells[i].attr, kind_.palette, kind_.indexed);
+    if (kind_.palette == Palette::None || st.fg < 0) continue;
+    const std::pair<int, int> colours{st.fg, st.bg};
+    if (std::find(pairs_.begin(), pairs_.end(), colours) == pairs_.end() &&
+        pairs_.size() < pair_limit_)
+      pairs_.push_back(colours);
+  }
+}
+
+bool RendererCheck::has_pair(const con::Cell& cell) const {
+  const con::term::Style st = con::term::style_for(cell.attr, kind_.palette, kind_.indexed);
+  return st.fg < 0 ||
+         std::find(pairs_.begin(), pairs_.end(), std::pair<int, int>{st.fg, st.bg}) != pairs_.end();
 }
 
 Colour RendererCheck::colour(int number) const {
@@ -151,11 +173,13 @@ char32_t RendererCheck::stand_in(char letter) const {
   return static_cast<unsigned char>(ascii_default(letter));
 }
 
-RendererCheck::Expected RendererCheck::expect(const con::Cell& cell) const {
+RendererCheck::Expected RendererCheck::expect(const con::Cell& cell, const con::Cell& sent) const {
   Expected e{};
   const con::term::Style style = con::term::style_for(cell.attr, kind_.palette, kind_.indexed);
-  e.fg = colour(style.fg);
-  e.bg = colour(style.bg);
+  if (has_pair(sent)) {
+    e.fg = colour(style.fg);
+    e.bg = colour(style.bg);
+  }
   e.bold = style.bold;
   e.blink = style.blink;
   e.blank = con::term::is_blank(cell);
@@ -172,8 +196,9 @@ RendererCheck::Expected RendererCheck::expect(const con::Cell& cell) const {
   return e;
 }
 
-bool RendererCheck::compare(int col, int row, const con::Cell& cell, const char* what) {
-  const Expected e = expect(cell);
+bool RendererCheck::compare(int col, int row, const con::Cell& cell, const con::Cell& sent,
+                            const char* what) {
+  const Expected e = expect(cell, sent);
   const Shown s = emulator_->at(col, row);
   // A blank shows its background only: its foreground, bold and blink are not seen, and the
   // renderer leaves a blank over a blank of the same background alone.
@@ -213,7 +238,18 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
   }
   emulator_->feed(frame);
 
-  if (cols_ < con::term::kMinCols || rows_ < con::term::kMinRows) {
+  const bool small = cols_ < con::term::kMinCols || rows_ < con::term::kMinRows;
+  if (small && !notice_sent_) {
+    sent_.forget();
+    const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
+    note_sent(notice.data(), static_cast<int>(notice.size()));
+  } else if (!small) {
+    for (const con::term::Stretch& st : sent_.next(grid, rows_))
+      note_sent(sent_.row(st.row) + st.col, st.count);
+  }
+  notice_sent_ = small;
+
+  if (small) {
     // Curses writes the bottom-right cell of a terminal that cannot turn its margins off
     // (screen, tmux) by writing it one cell to the left and inserting a blank before it. A
     // terminal one column wide has no room for that: the cell is written in the last
@@ -222,14 +258,15 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
     const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
     for (int y = 0; y < rows_; ++y)
       for (int x = 0; x < cols_; ++x)
-        if (!compare(x, y, notice[static_cast<std::size_t>(y * cols_ + x)], "the notice"))
+        if (const con::Cell& c = notice[static_cast<std::size_t>(y * cols_ + x)];
+            !compare(x, y, c, c, "the notice"))
           return false;
     return true;
   }
   const int rows = std::min(rows_, con::Grid::kRows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < con::Grid::kCols; ++x)
-      if (!compare(x, y, grid.at(x + 1, y + 1), "the grid")) return false;
+      if (!compare(x, y, grid.at(x + 1, y + 1), sent_.row(y)[x], "the grid")) return false;
   // Beyond the grid the terminal stays blank in its own colours.
   for (int y = 0; y < rows_; ++y)
     for (int x = y < rows ? con::Grid::kCols : 0; x < cols_; ++x) {

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "screen/console/grid.h"
 #include "screen/console/terminal/attribute.h"
+#include "screen/console/terminal/screen_diff.h"
 #include "vterm/emulator.h"
 
 namespace vt {
@@ -26,6 +28,8 @@ struct Kind {
 
 // Every kind of terminal the game supports.
 const std::vector<Kind>& terminal_kinds();
+// Its name in test listings.
+void PrintTo(const Kind& kind, std::ostream* out);
 
 class RendererCheck {
  public:
@@ -56,10 +60,13 @@ class RendererCheck {
     Colour fg, bg;
     bool bold, blink;
   };
-  Expected expect(const con::Cell& cell) const;
+  // `sent`: the cell as the renderer sent it, whose colours decide its colour pair.
+  Expected expect(const con::Cell& cell, const con::Cell& sent) const;
+  void note_sent(const con::Cell* cells, int count);
+  bool has_pair(const con::Cell& cell) const;
   Colour colour(int number) const;
   char32_t stand_in(char letter) const;
-  bool compare(int col, int row, const con::Cell& cell, const char* what);
+  bool compare(int col, int row, const con::Cell& cell, const con::Cell& sent, const char* what);
 
   struct Renderer;
   std::unique_ptr<Renderer> renderer_;
@@ -67,6 +74,14 @@ class RendererCheck {
   std::unique_ptr<Emulator> emulator_;
   std::string acs_;  // the terminal's line-drawing pairs (terminfo acsc)
   bool margins_off_ = false;  // it can turn its automatic margins off (terminfo smam)
+  // The colour pairs as the renderer hands them out, in the order it sends the cells: the
+  // cells it sends (the same pure diff), the colours that got a pair, how many there can be.
+  // A terminal of 8 colours has 63 pairs besides the terminal's own for 64 combinations:
+  // the colours that come after them show in the terminal's own.
+  con::term::ScreenDiff sent_;
+  bool notice_sent_ = false;
+  std::vector<std::pair<int, int>> pairs_;
+  std::size_t pair_limit_ = 0;
   int cols_;
   int rows_;
   int frames_ = 0;

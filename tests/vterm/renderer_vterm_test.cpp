@@ -53,10 +53,8 @@ TEST_P(KindTest, EveryFrameOfAWholeGame) {
   for (const Frame& f : frames) ASSERT_TRUE(check.draw(*f.grid, f.cursor)) << check.failure();
 }
 
-// Not yet in the suite: both still find cells that differ (the bottom-right corner on
-// screen and tmux after a resize, rows that curses scrolls with SU), not yet told apart
-// into the renderer's faults and libvterm's. Run with --gtest_also_run_disabled_tests.
-TEST_P(KindTest, DISABLED_TheGameOnTheRowsItUsesAndAfterTheNotice) {
+// The game on a terminal of the 40 rows it uses, made too small now and then and big again.
+TEST_P(KindTest, TheGameOnTheRowsItUsesAndAfterTheNotice) {
   const auto& frames = whole_game();
   vt::RendererCheck check(GetParam(), 80, 40);
   ASSERT_TRUE(check.started()) << check.failure();
@@ -68,7 +66,8 @@ TEST_P(KindTest, DISABLED_TheGameOnTheRowsItUsesAndAfterTheNotice) {
   }
 }
 
-TEST_P(KindTest, DISABLED_RandomGridsWithResizesAndTheNotice) {
+// A few seconds of what the fuzzer does for longer (tests/fuzz/renderer_fuzzer.cpp).
+TEST_P(KindTest, RandomGridsWithResizesAndTheNotice) {
   std::mt19937 random(20250101u + static_cast<unsigned>(GetParam().name[0]));
   std::vector<std::uint8_t> bytes(6000);
   int frames = 0;
@@ -80,6 +79,38 @@ TEST_P(KindTest, DISABLED_RandomGridsWithResizesAndTheNotice) {
     frames += r.frames;
   }
   EXPECT_GT(frames, 1000);
+}
+
+// Every attribute on one screen, then the same with the colours turned round: more colour
+// combinations than an 8-colour terminal has pairs (64 against 63 besides its own colours).
+TEST_P(KindTest, EveryAttributeAtOnce) {
+  vt::RendererCheck check(GetParam(), 80, 50);
+  ASSERT_TRUE(check.started()) << check.failure();
+  con::Grid g;
+  for (int turn = 0; turn < 2; ++turn) {
+    for (int a = 0; a < 256; ++a) {
+      g.move_cursor(1 + a % 64, 1 + a / 64 + turn * 8);
+      g.set_attribute(static_cast<std::uint8_t>(turn == 0 ? a : 255 - a));
+      g.put_attributed(turn == 0 ? 'X' : 0xDB);
+    }
+    ASSERT_TRUE(check.draw(g, false)) << check.failure();
+  }
+}
+
+// The terminal grows from 80x40 to 80x50 before anything is drawn, then the game's table
+// scrolls a line in from the bottom row: the whole screen in colour.
+TEST_P(KindTest, GrownBeforeTheFirstFrame) {
+  vt::RendererCheck check(GetParam(), 80, 40);
+  ASSERT_TRUE(check.started()) << check.failure();
+  check.resize(80, 50);
+  con::Grid g;
+  g.set_attribute(0x2F);
+  g.clear();
+  ASSERT_TRUE(check.draw(g, false)) << check.failure();
+  g.move_cursor(1, con::Grid::kRows);
+  g.set_attribute(0x1E);
+  for (const char* c = "SCROLLED\n"; *c != '\0'; ++c) g.put_attributed(static_cast<std::uint8_t>(*c));
+  ASSERT_TRUE(check.draw(g, false)) << check.failure();
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KindTest, ::testing::ValuesIn(vt::terminal_kinds()),
