@@ -115,8 +115,6 @@ RendererCheck::RendererCheck(const Kind& kind, int cols, int rows)
     if (const char* acsc = tigetstr(const_cast<char*>("acsc"));
         acsc != nullptr && acsc != reinterpret_cast<char*>(-1))
       acs_ = acsc;
-    const char* smam = tigetstr(const_cast<char*>("smam"));
-    margins_off_ = smam != nullptr && smam != reinterpret_cast<char*>(-1);
     pair_limit_ = static_cast<std::size_t>(std::clamp(COLOR_PAIRS, 1, 256) - 1);
   }
   if (null >= 0) ::close(null);  // the frames are read from the renderer; nothing is written
@@ -242,7 +240,7 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
   if (small && !notice_sent_) {
     sent_.forget();
     const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
-    note_sent(notice.data(), static_cast<int>(notice.size()));
+    note_sent(notice.data(), static_cast<int>(notice.size()) - (cols_ == 1 ? 1 : 0));
   } else if (!small) {
     for (const con::term::Stretch& st : sent_.next(grid, rows_))
       note_sent(sent_.row(st.row) + st.col, st.count);
@@ -250,17 +248,24 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
   notice_sent_ = small;
 
   if (small) {
-    // Curses writes the bottom-right cell of a terminal that cannot turn its margins off
-    // (screen, tmux) by writing it one cell to the left and inserting a blank before it. A
-    // terminal one column wide has no room for that: the cell is written in the last
-    // column, and the screen scrolls. Such a terminal shows no notice worth the name.
-    if (cols_ == 1 && !margins_off_) return true;
     const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
     for (int y = 0; y < rows_; ++y)
-      for (int x = 0; x < cols_; ++x)
+      for (int x = 0; x < cols_; ++x) {
+        // One column wide, the bottom-right cell is left blank in the terminal's colours:
+        // curses cannot write it there without a cell on its left.
+        if (cols_ == 1 && y == rows_ - 1) {
+          const Shown s = emulator_->at(x, y);
+          if ((s.glyph == ' ' || s.glyph == 0) && s.bg == Colour{}) continue;
+          failure_ = std::string(kind_.name) + " (" + kind_.term + "): frame " +
+                     std::to_string(frames_) + ", the bottom-right cell of a terminal one " +
+                     "column wide is to stay blank; the emulator shows " + glyph_text(s.glyph) +
+                     " bg " + describe(s.bg);
+          return false;
+        }
         if (const con::Cell& c = notice[static_cast<std::size_t>(y * cols_ + x)];
             !compare(x, y, c, c, "the notice"))
           return false;
+      }
     return true;
   }
   const int rows = std::min(rows_, con::Grid::kRows);

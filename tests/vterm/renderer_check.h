@@ -73,7 +73,6 @@ class RendererCheck {
   Kind kind_;
   std::unique_ptr<Emulator> emulator_;
   std::string acs_;  // the terminal's line-drawing pairs (terminfo acsc)
-  bool margins_off_ = false;  // it can turn its automatic margins off (terminfo smam)
   // The colour pairs as the renderer hands them out, in the order it sends the cells: the
   // cells it sends (the same pure diff), the colours that got a pair, how many there can be.
   // A terminal of 8 colours has 63 pairs besides the terminal's own for 64 combinations:

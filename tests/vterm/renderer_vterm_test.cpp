@@ -113,6 +113,19 @@ TEST_P(KindTest, GrownBeforeTheFirstFrame) {
   ASSERT_TRUE(check.draw(g, false)) << check.failure();
 }
 
+// Windows one column wide, where curses has no cell left of the bottom-right one.
+TEST_P(KindTest, OneColumnWide) {
+  vt::RendererCheck check(GetParam(), 80, 50);
+  ASSERT_TRUE(check.started()) << check.failure();
+  con::Grid g;
+  g.set_attribute(0x1E);
+  g.clear();
+  for (const auto& [cols, rows] : {std::pair{1, 1}, {1, 30}, {2, 1}, {80, 50}, {1, 2}}) {
+    check.resize(cols, rows);
+    ASSERT_TRUE(check.draw(g, false)) << check.failure();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, KindTest, ::testing::ValuesIn(vt::terminal_kinds()),
                          [](const auto& info) {
                            std::string name;

@@ -154,8 +154,14 @@ void Renderer::State::paint_notice() {
   diff.forget();
   notice = true;
   const std::vector<Cell> cells = notice_cells(cols, rows);
-  for (int y = 0; y < rows; ++y)
-    put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], cols);
+  // Where the terminal cannot turn its margins off, curses writes the bottom-right cell by
+  // way of the cell on its left; one column wide there is none, and curses reads outside
+  // its line and sends what it finds there. That cell is left blank.
+  for (int y = 0; y < rows; ++y) {
+    const int count = cols == 1 && y == rows - 1 ? 0 : cols;
+    if (count > 0)
+      put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], count);
+  }
 }
 
 void Renderer::State::show_cursor(bool on) {
