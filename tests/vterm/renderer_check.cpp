@@ -53,34 +53,6 @@ char32_t dec_graphics(char letter) {
 
 namespace {
 
-// What curses sends for a line-drawing letter the terminal's acsc lacks (the ncurses
-// manual's table of defaults).
-char ascii_default(char letter) {
-  switch (letter) {
-    case 'l': case 'm': case 'k': case 'j': case 't': case 'u': case 'v': case 'w': case 'n':
-    case '`':
-      return '+';
-    case 'q': case 'o': case 'p': case 'r':
-      return '-';
-    case 'x': return '|';
-    case 's': return '_';
-    case 'a': return ':';
-    case 'f': return '\'';
-    case 'g': case 'h': case 'i': case '0': return '#';
-    case '~': return 'o';
-    case ',': return '<';
-    case '+': return '>';
-    case '.': return 'v';
-    case '-': return '^';
-    case 'y': return '<';
-    case 'z': return '>';
-    case '{': return '*';
-    case '|': return '!';
-    case '}': return 'f';
-    default: return letter;
-  }
-}
-
 std::string hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -161,14 +133,15 @@ Colour RendererCheck::colour(int number) const {
   return {Colour::Kind::Indexed, number};
 }
 
-char32_t RendererCheck::stand_in(char letter) const {
-  for (std::size_t i = 0; i + 1 < acs_.size(); i += 2) {
-    if (acs_[i] != letter) continue;
+char32_t RendererCheck::stand_in(const con::Fallback& f) const {
+  for (std::size_t i = 0; f.line_drawing != '\0' && i + 1 < acs_.size(); i += 2) {
+    if (acs_[i] != f.line_drawing) continue;
     const char sent = acs_[i + 1];
     const char32_t g = dec_graphics(sent);
     return g != 0 ? g : static_cast<unsigned char>(sent);
   }
-  return static_cast<unsigned char>(ascii_default(letter));
+  // A letter the terminal lacks: the plain stand-in.
+  return static_cast<unsigned char>(f.ascii);
 }
 
 RendererCheck::Expected RendererCheck::expect(const con::Cell& cell, const con::Cell& sent) const {
@@ -187,9 +160,7 @@ RendererCheck::Expected RendererCheck::expect(const con::Cell& cell, const con::
                   ? g
                   : static_cast<unsigned char>(con::cp437_fallback(cell.ch).ascii);
   } else {
-    const con::Fallback f = con::cp437_fallback(cell.ch);
-    e.glyph = f.line_drawing != '\0' ? stand_in(f.line_drawing)
-                                     : static_cast<unsigned char>(f.ascii);
+    e.glyph = stand_in(con::cp437_fallback(cell.ch));
   }
   return e;
 }

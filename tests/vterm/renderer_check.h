@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/console/cp437.h"
 #include "screen/console/grid.h"
 #include "screen/console/terminal/attribute.h"
 #include "screen/console/terminal/screen_diff.h"
@@ -65,7 +66,7 @@ class RendererCheck {
   void note_sent(const con::Cell* cells, int count);
   bool has_pair(const con::Cell& cell) const;
   Colour colour(int number) const;
-  char32_t stand_in(char letter) const;
+  char32_t stand_in(const con::Fallback& f) const;
   bool compare(int col, int row, const con::Cell& cell, const con::Cell& sent, const char* what);
 
   struct Renderer;

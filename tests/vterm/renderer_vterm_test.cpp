@@ -97,6 +97,22 @@ TEST_P(KindTest, EveryAttributeAtOnce) {
   }
 }
 
+// Every character of code page 437, alone and in runs (curses sends a run as one character
+// and a repeat): its glyph, or on each terminal its stand-in.
+TEST_P(KindTest, EveryCharacterAtOnce) {
+  vt::RendererCheck check(GetParam(), 80, 50);
+  ASSERT_TRUE(check.started()) << check.failure();
+  con::Grid g;
+  g.set_attribute(0x1F);
+  for (int ch = 0; ch < 256; ++ch) {
+    g.move_cursor(1 + ch % 64, 2 + ch / 64);
+    g.put_attributed(static_cast<std::uint8_t>(ch));
+    g.move_cursor(1 + ch % 8 * 10, 8 + ch / 8);
+    for (int n = 0; n < 10; ++n) g.put_attributed(static_cast<std::uint8_t>(ch));
+  }
+  ASSERT_TRUE(check.draw(g, false)) << check.failure();
+}
+
 // The terminal grows from 80x40 to 80x50 before anything is drawn, then the game's table
 // scrolls a line in from the bottom row: the whole screen in colour.
 TEST_P(KindTest, GrownBeforeTheFirstFrame) {

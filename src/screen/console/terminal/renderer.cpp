@@ -88,6 +88,10 @@ struct Renderer::State {
   std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair, in order of first use
   short next_pair = 1;
   std::array<wchar_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
+  // The line-drawing letters the terminal has (terminfo acsc). For another, curses has an
+  // ASCII stand-in of its own, but sends a run of it (one and a repeat) in the line-drawing
+  // set, where it is some other line: a row of down arrows, "v", showed as T-pieces.
+  std::string line_drawing;
 
   short pair_for(const Style& style);
   void put_cells(int y, int x0, const Cell* cells, int n);
@@ -131,8 +135,9 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
     for (int x = 0; x < n; ++x) {
       const Style style = style_for(cells[x].attr, palette, indexed);
       const Fallback f = cp437_fallback(cells[x].ch);
-      chtype ch = f.line_drawing != '\0' ? NCURSES_ACS(f.line_drawing)
-                                         : static_cast<unsigned char>(f.ascii);
+      chtype ch = f.line_drawing != '\0' && line_drawing.find(f.line_drawing) != std::string::npos
+                      ? NCURSES_ACS(f.line_drawing)
+                      : static_cast<unsigned char>(f.ascii);
       if (style.bold) ch |= A_BOLD;
       if (style.blink) ch |= A_BLINK;
       row[static_cast<std::size_t>(x)] = ch | COLOR_PAIR(pair_for(style));
@@ -233,6 +238,8 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
     s.indexed = co > 0 ? co : 8;
     s.palette = palette_for(COLORS, rgb, s.indexed, setup.vga);
   }
+  if (const char* acsc = capability("acsc"))
+    for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) s.line_drawing += p[0];
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
     const auto wc = static_cast<wchar_t>(g);
