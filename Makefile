@@ -32,7 +32,8 @@ bench: build
 	./$(BUILD)/bench_raster
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the whole-game fuzzer for FUZZ_SECONDS, and the linters.
+# UndefinedBehaviorSanitizer, each fuzz target (whole games, the renderer against libvterm, the
+# key decoder) for FUZZ_SECONDS, and the linters.
 FUZZ_SECONDS ?= 60
 .PHONY: sanitize fuzz lint
 

@@ -17,11 +17,22 @@ Colour colour_of(const VTermColor& c, bool fg) {
 }
 
 // libvterm 0.1 reads "38:2::R:G:B" (the colour space left out, as xterm's direct-colour
-// terminfo writes it) as "38:2:0:R:G": the empty colour space goes, nothing else changes.
+// terminfo writes it) wrongly: "38:2::255:0:0" comes out #FFFF00. In SGR sequences only (the
+// same letters may be text), the empty colour space goes; nothing else changes.
 void drop_empty_colour_space(std::string& bytes) {
-  for (const char* form : {"38:2::", "48:2::"}) {
-    for (std::size_t at = bytes.find(form); at != std::string::npos; at = bytes.find(form, at))
-      bytes.erase(at + 5, 1);
+  for (std::size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+    std::size_t end = i + 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[end]) <= 0x3F)
+      ++end;
+    if (end >= bytes.size() || bytes[end] != 'm') continue;
+    for (const char* form : {"38:2::", "48:2::"}) {
+      for (std::size_t at = bytes.find(form, i); at != std::string::npos && at < end;
+           at = bytes.find(form, at)) {
+        bytes.erase(at + 5, 1);
+        --end;
+      }
+    }
   }
 }
 

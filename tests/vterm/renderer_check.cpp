@@ -112,19 +112,21 @@ void RendererCheck::resize(int cols, int rows) {
 
 void RendererCheck::note_sent(const con::Cell* cells, int count) {
   for (int i = 0; i < count; ++i) {
+    if (paired_[cells[i].attr] || pairs_.size() >= pair_limit_) continue;
     const con::term::Style st = con::term::style_for(cells[i].attr, kind_.palette, kind_.indexed);
     if (kind_.palette == Palette::None || st.fg < 0) continue;
-    const std::pair<int, int> colours{st.fg, st.bg};
-    if (std::find(pairs_.begin(), pairs_.end(), colours) == pairs_.end() &&
-        pairs_.size() < pair_limit_)
-      pairs_.push_back(colours);
+    pairs_.emplace_back(st.fg, st.bg);
+    // Every attribute of the same colours shares the pair.
+    for (int a = 0; a < 256; ++a) {
+      const con::term::Style other =
+          con::term::style_for(static_cast<std::uint8_t>(a), kind_.palette, kind_.indexed);
+      if (other.fg == st.fg && other.bg == st.bg) paired_[static_cast<std::size_t>(a)] = true;
+    }
   }
 }
 
 bool RendererCheck::has_pair(const con::Cell& cell) const {
-  const con::term::Style st = con::term::style_for(cell.attr, kind_.palette, kind_.indexed);
-  return st.fg < 0 ||
-         std::find(pairs_.begin(), pairs_.end(), std::pair<int, int>{st.fg, st.bg}) != pairs_.end();
+  return kind_.palette == Palette::None || paired_[cell.attr];
 }
 
 Colour RendererCheck::colour(int number) const {

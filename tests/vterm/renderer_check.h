@@ -4,6 +4,7 @@
 // renderer maps it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -81,6 +82,7 @@ class RendererCheck {
   con::term::ScreenDiff sent_;
   bool notice_sent_ = false;
   std::vector<std::pair<int, int>> pairs_;
+  std::array<bool, 256> paired_{};  // by attribute byte: its colours have a pair
   std::size_t pair_limit_ = 0;
   int cols_;
   int rows_;

@@ -150,11 +150,24 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KindTest, ::testing::ValuesIn(vt::terminal_k
                            return name;
                          });
 
+// The emulator's two corrections of libvterm 0.1: xterm's direct colours, and the repeat.
 TEST(EmulatorTest, DirectColourInXtermsColonFormIsReadAsSent) {
-  vt::Emulator e(10, 2, true);
-  e.feed("\x1b[38:2::255:255:255m\x1b[48:2::0:1:0mA");
-  EXPECT_EQ(e.at(0, 0).fg, (vt::Colour{vt::Colour::Kind::Rgb, 0xFFFFFF}));
+  vt::Emulator e(30, 2, true);
+  e.feed("\x1b[38:2::255:0:0m\x1b[48:2::0:1:0mA");
+  EXPECT_EQ(e.at(0, 0).fg, (vt::Colour{vt::Colour::Kind::Rgb, 0xFF0000}));
   EXPECT_EQ(e.at(0, 0).bg, (vt::Colour{vt::Colour::Kind::Rgb, 0x000100}));
+  // The same letters as text are text.
+  e.feed("\x1b[m48:2::%");
+  std::string text;
+  for (int x = 1; x <= 7; ++x) text += static_cast<char>(e.at(x, 0).glyph);
+  EXPECT_EQ(text, "48:2::%");
+}
+
+TEST(EmulatorTest, TheCharacterAfterARepeatEndingOneShortOfTheMarginStays) {
+  vt::Emulator e(10, 2, true);
+  e.feed("\x1b[1;1HA\x1b[8bZ");
+  EXPECT_EQ(e.at(8, 0).glyph, U'A');
+  EXPECT_EQ(e.at(9, 0).glyph, U'Z');
 }
 
 }  // namespace
