@@ -10,8 +10,8 @@ play: build
 	@./$(BUILD)/blackjack
 
 test: SETUP = test
-test: build
-	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+test: build web tests/web/node_modules/.package-lock.json
+	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --progress
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
 # build: the configure step is shown only when it fails, and of the build only what it does.
@@ -21,19 +21,45 @@ build:
 	@JOBS=$(JOBS) tools/build.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-emscripten build-web
 
-# Plays one scripted game in a pseudo-terminal and prints the performance table, then times
-# the raster of a full frame.
+# The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
+# copied to build-web/, the folder to put on any static web host.
+WEB_FILES = index.html blackjack.js blackjack.wasm
+.PHONY: web web-play
+web:
+	@tools/ensure-packages.sh web
+	@CONFIGURE_WITH=emcmake JOBS=$(JOBS) tools/build.sh build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel
+	@rm -rf build-web && mkdir -p build-web
+	@cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
+	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
+	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
+
+# The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	@tools/ensure-packages.sh web-test
+	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
+
+# Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
+PORT ?= 8000
+web-play: web
+	@tools/ensure-packages.sh web-test
+	node tools/web_serve.mjs build-web $(PORT)
+
+# Plays one scripted game in a pseudo-terminal and prints the performance table, times the
+# raster of a full frame, then plays the same game in the window under Xvfb.
 .PHONY: bench
 bench: SETUP = bench
-bench: build
+bench: build web tests/web/node_modules/.package-lock.json
 	@/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
 	./$(BUILD)/bench_raster
+	@EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
+	/usr/bin/python3 tools/window_bench.py $(BUILD)
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzz target (whole games, the renderer against libvterm, the
-# key decoder) for FUZZ_SECONDS, and the linters.
+# UndefinedBehaviorSanitizer (but the browser's tests: the page's WebAssembly is not sanitized),
+# each fuzz target (whole games, the renderer against libvterm, the key decoder) for
+# FUZZ_SECONDS, and the linters.
 FUZZ_SECONDS ?= 60
 .PHONY: sanitize fuzz lint
 
@@ -43,7 +69,7 @@ sanitize:
 	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	@ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
-	  ctest --test-dir build-asan -j$(JOBS) --output-on-failure
+	  ctest --test-dir build-asan -j$(JOBS) --output-on-failure --label-exclude '^web$$'
 
 fuzz:
 	@tools/ensure-packages.sh fuzz

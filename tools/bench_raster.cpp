@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "deck/nodo.h"
-#include "game/estado.h"
-#include "game/juego.h"
-#include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
-#include "support/nodos_contados.h"
+#include "support/scripted_game.h"
 
 int main() {
   // Loading key, a game, bet 100: the table with both hands dealt, waiting at its prompt.
   con::HeadlessBackend backend;
   backend.set_calendar_second(0);
   backend.type("k1\n100\n");
-  reiniciojuego();
-  con::attach(backend);
-  try {
-    juego();
-  } catch (const con::ExitCalled&) {
-  }
-  nodos::liberar_huerfanos();  // the keys ran out mid-hand
+  testing_support::play_scripted(backend);
   const con::Grid* screen = nullptr;
   for (const auto& e : backend.timeline())
     if (e.screen && e.kind == con::Event::Kind::KeyWait) screen = e.screen.get();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds DIR quietly: the configure step's output only when it fails, of the
 # build only the steps that did something (no "Built target" or directory lines), errors and
-# warnings in full. Usage: tools/build.sh DIR [CMAKE OPTION...]
+# warnings in full. Usage: [CONFIGURE_WITH=emcmake] tools/build.sh DIR [CMAKE OPTION...]
+# (CONFIGURE_WITH: a wrapper for the configure step, such as emscripten's emcmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ dir=$1
 shift
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! cmake -S . -B "$dir" "$@" >"$log" 2>&1; then
+if ! ${CONFIGURE_WITH:-} cmake -S . -B "$dir" "$@" >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi

@@ -7,8 +7,12 @@ set -euo pipefail
 declare -A sets=(
   # Building and running the game; python3 and console-data make the VGA font table.
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
-  # Every test of `make test`: unit tests, the renderer against libvterm, the soak, the corpus replay, the games in tmux.
-  [test]="@play @package libgtest-dev libvterm-dev tmux procps faketime libfaketime"
+  # Every test of `make test`: unit tests, the renderer against libvterm, the soak, the corpus
+  # replay, the games in tmux (GNU screen for the suspend test inside it).
+  [test]="@play @package libgtest-dev libvterm-dev tmux screen procps faketime libfaketime @web-test @window"
+  # The window edition seen from a private X server: keys, screenshots, its frames' times,
+  # a small window manager for full screen (x11-utils: xprop, to see it ready).
+  [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime evilwm x11-utils"
   # The suite again under the sanitizers (g++ brings their runtimes).
   [sanitize]="@test"
   # The whole-game fuzzer: clang with libFuzzer and its sanitizers.
@@ -17,8 +21,12 @@ declare -A sets=(
   [lint]="@test clang clang-tidy cppcheck"
   # The Debian package: its build, its shared-library dependencies, lintian.
   [package]="@play dpkg-dev lintian file"
-  # The performance table in a pseudo-terminal.
-  [bench]="@play python3-pyte"
+  # The performance table in a pseudo-terminal, in the window, and the browser edition's.
+  [bench]="@play python3-pyte @web-test @window"
+  # The browser edition (`make web`): Debian's emscripten, which works offline.
+  [web]="@play emscripten"
+  # The page in headless Chromium, driven from node (npm comes with nodejs; see below).
+  [web-test]="@web chromium nodejs"
 )
 
 usage() {
@@ -43,6 +51,8 @@ add_set() {
   done
 }
 for s in "$@"; do add_set "$s"; done
+# nodesource's nodejs brings npm; Debian's own npm package would conflict with it.
+if [ -n "${seen[nodejs]+x}" ] && ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "deck/nodo.h"
-#include "game/estado.h"
-#include "game/juego.h"
-#include "screen/console/console.h"
 #include "screen/console/headless.h"
 #include "screen/console/raster.h"
-#include "support/nodos_contados.h"
 #include "support/png.h"
+#include "support/scripted_game.h"
 
 namespace {
 
@@ -26,19 +23,6 @@ constexpr const char* kUsage =
     "  clock at SECOND, and writes the screen shown at virtual time MS (default: where the\n"
     "  keys ran out or the game ended). --blink-hidden draws the blink attribute's off phase,\n"
     "  --cursor the underline cursor at the grid's cursor.\n";
-
-// KEYS with the escapes \n and \\ undone.
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
-      out += s[++i] == 'n' ? '\n' : '\\';
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 bool option(const char* arg, const char* name, std::string& value) {
   const std::size_t n = std::strlen(name);
@@ -55,7 +39,7 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     std::string value;
     if (option(argv[a], "--keys", value)) {
-      keys = unescape(value);
+      keys = testing_support::unescape_keys(value);
     } else if (option(argv[a], "--calendar", value)) {
       calendar = value;
     } else if (option(argv[a], "--at", value)) {
@@ -79,13 +63,7 @@ int main(int argc, char** argv) {
   con::HeadlessBackend backend;
   backend.set_calendar_second(std::strtoll(calendar.c_str(), nullptr, 10));
   backend.type(keys);
-  reiniciojuego();
-  con::attach(backend);
-  try {
-    juego();
-  } catch (const con::ExitCalled&) {
-  }
-  nodos::liberar_huerfanos();  // the keys ran out mid-hand
+  testing_support::play_scripted(backend);
 
   // The last screen shown at or before the chosen time; without one, the first read after
   // the keys ran out (or the exit).

@@ -6,7 +6,9 @@ NODO* crea(std::int16_t& valor, std::int16_t& figura) {
   NODO* nvo = new NODO;
   if (nvo == nullptr) {
     con::gotoxy(5, 15);
-    con::cout << "Fallo en la asignacion de memoria";
+    constexpr const char* kFallo = "Fallo en la asignacion de memoria";
+    con::cout << kFallo;
+    con::exit_note(kFallo);
     con::exit(0);
   }
   if (valor == 14) {

@@ -20,13 +20,11 @@ int main(int argc, char** argv) {
   const Options options = parse_options({count > 0 ? argv + 1 : argv, count});
   switch (options.action) {
     case Options::Action::Help:
-      std::fputs(kHelp, stdout);
-      return 0;
+      return write_answer(stdout, kHelp, "la ayuda", stderr);
     case Options::Action::Version:
-      std::fputs("blackjack " BLACKJACK_VERSION "\n", stdout);
-      return 0;
+      return write_answer(stdout, "blackjack " BLACKJACK_VERSION "\n", "la version", stderr);
     case Options::Action::Usage:
-      std::fputs(kUsage, stderr);
+      std::fputs(usage_error(options).c_str(), stderr);
       return 2;
     case Options::Action::Play:
       break;

@@ -136,5 +136,6 @@ TEST_F(MazoTest, AllocationFailureShowsTheMessageAndEndsWithStatusZero) {
   EXPECT_EQ(valor, 11) << "the counters are not touched by the failing call";
   EXPECT_EQ(row_text(screen(), 15, 5, 37), "Fallo en la asignacion de memoria");
   EXPECT_EQ(screen().at(5, 15).attr, 0x1E) << "plain output in the colours already there";
+  EXPECT_EQ(backend.exit_note(), "Fallo en la asignacion de memoria") << "for standard error too";
   libera(ls);
 }

@@ -219,10 +219,12 @@ def resized(binary):
 
 
 def not_a_terminal(binary):
-    """Output redirected: one line on stderr and status 1, at once."""
+    """Output redirected: one line on stderr and status 1, at once. (With a display the game
+    would open its window instead: none here.)"""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     with tempfile.TemporaryFile() as out:
         p = subprocess.run([binary], stdin=subprocess.DEVNULL, stdout=out,
-                           stderr=subprocess.PIPE, timeout=10, text=True)
+                           stderr=subprocess.PIPE, timeout=10, text=True, env=env)
     check(p.returncode == 1, f"status {p.returncode}, expected 1")
     lines = p.stderr.strip().splitlines()
     check(len(lines) == 1 and lines[0].startswith("blackjack: "), f"stderr: {p.stderr!r}")

@@ -97,11 +97,17 @@ def parse_capture(text, width):
 
 
 def faketime_env(frozen):
-    """The environment that freezes the game's calendar clock at `frozen` (not its timers)."""
+    """The environment that freezes the game's calendar clock at `frozen` (not its timers).
+
+    NO_FAKE_STAT: file times stay real. libfaketime's stat() wrappers lock a semaphore that its
+    own destructor has unmapped (and not forgotten) by the time LeakSanitizer's exit-time check
+    runs; that check stats every loaded library to name a leak's frames, so any leak report,
+    even a suppressed one, would end in "The futex facility returned an unexpected error code."
+    """
     if frozen is None or not FAKETIME_LIB:
         return {}
     return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": frozen, "DONT_FAKE_MONOTONIC": "1",
-            "FAKETIME_DONT_RESET": "1"}
+            "FAKETIME_DONT_RESET": "1", "NO_FAKE_STAT": "1"}
 
 
 # What every pane runs in: a UTF-8 locale, a terminal tmux describes, no sound card.

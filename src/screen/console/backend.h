@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/console/grid.h"
 #include "screen/console/key.h"
@@ -33,6 +34,9 @@ class Backend {
 
   // Ends the program with `status`, after showing the screen and restoring the terminal.
   [[noreturn]] virtual void exit(const Grid& screen, int status) = 0;
+  // A failure the screen shows as the game ends: a backend whose screen goes with the game
+  // also writes it to standard error, after the terminal is given back.
+  virtual void exit_note(std::string_view text) { (void)text; }
 };
 
 }  // namespace con

@@ -165,6 +165,8 @@ void exit(int status) {
   std::abort();  // a backend's exit never comes back
 }
 
+void exit_note(std::string_view text) { backend().exit_note(text); }
+
 std::int64_t time() { return backend().calendar_seconds(); }
 
 }  // namespace con

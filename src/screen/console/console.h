@@ -55,6 +55,9 @@ void delay(int ms);
 void sound(int hz);  // below 19 Hz nothing changes
 void nosound();
 [[noreturn]] void exit(int status);
+// A failure the screen shows as the game ends, kept for the exit: a terminal also gets it
+// on standard error once the game's screen is gone.
+void exit_note(std::string_view text);
 // The calendar clock in whole seconds.
 std::int64_t time();
 

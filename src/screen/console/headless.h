@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,8 @@ class HeadlessBackend final : public Backend {
   const std::vector<Event>& timeline() const { return timeline_; }
   void clear_timeline() { timeline_.clear(); }
   std::optional<int> exit_status() const { return exit_status_; }
+  // The failure note given for the exit, empty if none.
+  const std::string& exit_note() const { return exit_note_; }
   // Scripted keys not yet read.
   std::size_t keys_left() const { return script_.size() - next_key_; }
 
@@ -64,6 +67,7 @@ class HeadlessBackend final : public Backend {
   void bell() override;
   std::int64_t calendar_seconds() override;
   [[noreturn]] void exit(const Grid& screen, int status) override;
+  void exit_note(std::string_view text) override { exit_note_ = text; }
 
  private:
   struct Scripted {
@@ -78,6 +82,7 @@ class HeadlessBackend final : public Backend {
   std::int64_t now_ms_ = 0;
   std::int64_t calendar_second_ = 0;
   bool calendar_advancing_ = false;
+  std::string exit_note_;
   bool keep_snapshots_ = true;
   std::optional<int> exit_status_;
 };

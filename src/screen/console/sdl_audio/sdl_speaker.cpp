@@ -70,6 +70,13 @@ void SDLCALL fill(void* user, Uint8* stream, int bytes) {
   shared.wave.fill(hz, out);
 }
 
+// SDL as a whole goes only when nothing else of it is in use: a window may share it, and
+// SDL_Quit would close that too.
+void quit_audio() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers stay in charge
   SDL_SetHint(SDL_HINT_APP_NAME, "blackjack");
@@ -89,8 +96,7 @@ void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   std::lock_guard lock(shared->mutex);
   if (device == 0 || shared->stopping) {
     if (device != 0) SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
+    quit_audio();
     return;
   }
   shared->device = device;
@@ -142,8 +148,7 @@ bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
   const int mine = ::fcntl(done, F_DUPFD_CLOEXEC, 3);
   std::thread([device, done] {
     SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
+    quit_audio();
     SDL_TLSCleanup();
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);

@@ -1,6 +1,6 @@
 // Bytes typed at a terminal to key presses: escape sequences from a table, UTF-8 to code
-// page 437, Enter and Backspace in the console's codes. Time comes from outside, so the wait
-// for the rest of a sequence is tested without sleeping.
+// page 437, Enter and Backspace in the console's codes; the terminal's own answers and
+// reports are dropped. Time comes from outside, so the waits are tested without sleeping.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,15 @@ namespace con::term {
 
 class KeyDecoder {
  public:
-  // How long bytes that begin a sequence wait for the rest before they count as they stand
-  // (a lone Esc is then the Esc key). Terminals send a sequence in one go, so a person
-  // never notices this wait, unlike curses' second.
+  // How long bytes that begin a key wait for the rest before they count as they stand (a
+  // lone Esc is then the Esc key). Terminals send a key in one go, so a person never
+  // notices this wait, unlike curses' second.
   static constexpr std::int64_t kSequenceWaitMs = 10;
+  // How long a begun control sequence or string waits for its next piece: a terminal's
+  // answer may come in several reads over a slow link. An unfinished one is then dropped.
+  static constexpr std::int64_t kReplyWaitMs = 100;
+  // A LF this soon after a CR (or in the same read) is the second half of the same Enter.
+  static constexpr std::int64_t kCrLfMs = 5;
 
   // `utf8`: the terminal sends UTF-8; otherwise each byte is one ISO 8859-1 character.
   explicit KeyDecoder(bool utf8 = true);
@@ -41,22 +46,34 @@ class KeyDecoder {
     Key key;
   };
   struct Step {
-    enum class Kind { Key, Skip, Incomplete } kind;
+    // Skip: bytes that are no key. String: the start of a control string, whose bytes up
+    // to its terminator are skipped too.
+    enum class Kind { Key, Skip, String, Incomplete } kind;
     std::size_t length = 0;
     Key key{};
   };
   // Returns how many bytes were used up.
-  std::size_t decode(bool expired, std::vector<Key>& out);
+  std::size_t decode(bool expired, std::int64_t now_ms, std::vector<Key>& out);
+  // Inside a control string: how many bytes of it (and of its terminator) are here, and
+  // whether it has ended; nullopt when the terminator's Esc is the last byte held.
+  std::optional<std::size_t> string_at(std::size_t i, bool expired);
+  // The longest sequence of the table `rest` begins with; whether a longer one may follow.
+  const Sequence* longest_match(std::string_view rest, bool& longer_possible) const;
   Step step_at(std::size_t i, bool expired) const;
   Step escape_at(std::size_t i, bool expired) const;
+  Step control_sequence_at(std::size_t i, std::size_t parameters, bool expired) const;
   Step utf8_at(std::size_t i, bool expired) const;
   static Step control(std::uint8_t byte);
 
   bool utf8_;
   std::vector<Sequence> table_;
+  bool x10_mouse_ = true;          // Esc [ M starts a mouse report (no key of the terminal)
   std::string held_;               // bytes not yet decoded
   std::int64_t held_since_ms_ = 0;  // when the oldest of them arrived
-  bool after_cr_ = false;           // the last byte was a CR (its LF is the same Enter)
+  std::int64_t last_ms_ = 0;        // when the last bytes came
+  bool in_string_ = false;          // inside a control string (OSC, DCS, ...): dropped
+  bool after_cr_ = false;           // the last byte was a CR (a LF close behind is the same Enter)
+  std::int64_t cr_ms_ = 0;          // when it came
 };
 
 }  // namespace con::term

@@ -321,6 +321,10 @@ void Renderer::bell() {
   if (s_->screen != nullptr && s_->in_curses) beep();
 }
 
+bool Renderer::too_small() const {
+  return s_->screen != nullptr && (s_->cols < kMinCols || s_->rows < kMinRows);
+}
+
 std::string Renderer::crash_reset() const {
   std::string bytes(kSyncEnd);
   if (s_->screen == nullptr) return bytes;

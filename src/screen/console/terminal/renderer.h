@@ -54,6 +54,8 @@ class Renderer {
   // For good. Safe to call again.
   void stop();
   void bell();
+  // Whether the terminal, as last measured, is too small for the game (the notice shows).
+  bool too_small() const;
 
   // Bytes that give the normal screen back from a crash handler.
   std::string crash_reset() const;

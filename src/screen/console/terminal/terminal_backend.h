@@ -2,8 +2,11 @@
 // the speaker on the sound card.
 #pragma once
 
+#include <poll.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "screen/console/backend.h"
 
@@ -32,6 +35,11 @@ class TerminalBackend final : public Backend {
   void bell() override;
   std::int64_t calendar_seconds() override;
   [[noreturn]] void exit(const Grid& screen, int status) override;
+  void exit_note(std::string_view text) override;
+
+  // For tests: the call the event loop waits in (ppoll; nullptr puts it back).
+  using Wait = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
+  static void replace_wait(Wait wait);
 
  private:
   struct Impl;

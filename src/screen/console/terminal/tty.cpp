@@ -99,6 +99,15 @@ void restore_modes() {
   }
 }
 
+BackgroundAllowed::BackgroundAllowed() {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &previous_);
+}
+
+BackgroundAllowed::~BackgroundAllowed() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 void silence_stderr() {
   if (g_stderr_copy >= 0) return;
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -123,6 +132,10 @@ void set_crash_reset(int fd, std::string_view bytes) {
 
 void crash_restore() noexcept {
   const int saved_errno = errno;
+  sigset_t ttou;  // a crash in the background must not stop halfway (see BackgroundAllowed)
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, nullptr);  // async-signal-safe
   if (begin_restore()) {
     if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
     if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);

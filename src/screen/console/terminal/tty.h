@@ -2,6 +2,7 @@
 // every way out, including from a crash handler (those parts are async-signal-safe).
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,24 @@ bool save(int fd, std::string& error);
 bool enter_game_mode(std::string& error);
 // The modes as they were saved (nothing if none were).
 void restore_modes();
+
+// While one lives, terminal-mode changes and output are made even from a background process
+// group, instead of stopping the game by SIGTTOU. For Ctrl-Z's way out (the end holds every
+// signal anyway): a wrapper (make, sh -c) stopped by the same Ctrl-Z lets the shell take the
+// terminal back before the game has given it back; stopped halfway by SIGTTOU, the game
+// would finish that after `fg` and stop itself again, leaving the job stopped. SIGTTOU is
+// blocked, for this thread only, rather than ignored: the process's dispositions stay
+// untouched and a SIGTTOU that someone sends meanwhile is delivered afterwards.
+class BackgroundAllowed {
+ public:
+  BackgroundAllowed();
+  ~BackgroundAllowed();
+  BackgroundAllowed(const BackgroundAllowed&) = delete;
+  BackgroundAllowed& operator=(const BackgroundAllowed&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Standard error goes to /dev/null while the game runs: sound libraries write there, and
 // nothing but the screen may reach the terminal.

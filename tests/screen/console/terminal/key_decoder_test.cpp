@@ -29,7 +29,7 @@ std::string show(const std::vector<Key>& keys) {
   return s;
 }
 
-// Feeds each piece at 1 ms intervals, then lets the wait for held-back bytes run out.
+// Feeds each piece at 1 ms intervals, then lets every wait for held-back bytes run out.
 std::string decode(const std::vector<std::string>& pieces, bool utf8 = true) {
   KeyDecoder decoder(utf8);
   std::vector<Key> keys;
@@ -38,7 +38,7 @@ std::string decode(const std::vector<std::string>& pieces, bool utf8 = true) {
     for (const Key& k : decoder.feed(piece, now)) keys.push_back(k);
     ++now;
   }
-  for (const Key& k : decoder.tick(now + KeyDecoder::kSequenceWaitMs)) keys.push_back(k);
+  for (const Key& k : decoder.tick(now + KeyDecoder::kReplyWaitMs)) keys.push_back(k);
   return show(keys);
 }
 
@@ -52,7 +52,7 @@ TEST(KeyDecoderTest, KeysFromTheirBytes) {
       {"Enter as CR", {"1\r"}, "1<0x0D>"},
       {"Enter as LF", {"1\n"}, "1<0x0D>"},
       {"CR LF is one Enter", {"1\r\n2"}, "1<0x0D>2"},
-      {"CR and LF apart is one Enter", {"1\r", "\n2"}, "1<0x0D>2"},
+      {"CR and LF in reads 1 ms apart is one Enter", {"1\r", "\n2"}, "1<0x0D>2"},
       {"two LFs are two Enters", {"\n\n"}, "<0x0D><0x0D>"},
       {"DEL is Backspace", {"a\x7f"}, "a<0x08>"},
       {"Ctrl-H is Backspace", {"a\x08"}, "a<0x08>"},
@@ -68,6 +68,10 @@ TEST(KeyDecoderTest, KeysFromTheirBytes) {
       {"Ctrl-Right, not in the table", {"\x1b[1;5C"}, "<special>"},
       {"Shift-F5, not in the table", {"\x1b[15;2~x"}, "<special>x"},
       {"keypad Enter", {"\x1bOM"}, "<0x0D>"},
+      {"keypad digits in application mode", {"\x1bOq\x1bOr\x1bOs\x1bOp\x1bOy"}, "12309"},
+      {"keypad signs in application mode", {"\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX"},
+       "*+,-./="},
+      {"keypad 1 then Enter split across reads", {"\x1bO", "q\x1b", "OM"}, "1<0x0D>"},
       {"Alt-x is Esc then x", {"\x1bx"}, "<0x1B>x"},
       {"Esc Esc", {"\x1b\x1b"}, "<0x1B><0x1B>"},
       {"Esc then an arrow", {"\x1b\x1b[A"}, "<0x1B><special>"},
@@ -165,14 +169,134 @@ TEST(KeyDecoderTest, ALoneEscIsEscOnceTheShortWaitIsOver) {
 
 TEST(KeyDecoderTest, TheWaitCountsFromTheStartOfTheHeldBackBytes) {
   KeyDecoder decoder;
-  EXPECT_EQ(show(decoder.feed("\x1b[", 0)), "");
-  EXPECT_EQ(show(decoder.feed("1", 6)), "");  // more of the same sequence: no new wait
-  EXPECT_EQ(show(decoder.tick(KeyDecoder::kSequenceWaitMs)), "<0x1B>[1");
+  EXPECT_EQ(show(decoder.feed("\xe2", 0)), "");
+  EXPECT_EQ(show(decoder.feed("\x82", 6)), "");  // more of the same character: no new wait
+  EXPECT_EQ(show(decoder.tick(KeyDecoder::kSequenceWaitMs)), "");  // broken: dropped
+  EXPECT_FALSE(decoder.deadline().has_value());
   // Keys decoded ahead of an incomplete sequence do not shorten its wait.
   EXPECT_EQ(show(decoder.feed("x", 100)), "x");
   EXPECT_EQ(show(decoder.feed("y\x1b", 105)), "y");
   EXPECT_EQ(show(decoder.tick(105 + KeyDecoder::kSequenceWaitMs - 1)), "");
   EXPECT_EQ(show(decoder.tick(105 + KeyDecoder::kSequenceWaitMs)), "<0x1B>");
+}
+
+// What terminals send of their own accord or in answer to a query, each with a name.
+const struct {
+  const char* what;
+  std::string bytes;
+} kAnswers[] = {
+    {"device attributes of xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+    {"secondary device attributes", "\x1b[>41;390;0c"},
+    {"tertiary device attributes", "\x1bP!|00000000\x1b\\"},
+    {"a cursor position", "\x1b[12;40R"},
+    {"a cursor position with the bytes of xterm's Shift-F3", "\x1b[1;2R"},
+    {"an extended cursor position", "\x1b[?12;40;1R"},
+    {"a private mode report", "\x1b[?2026;2$y"},
+    {"an ANSI mode report", "\x1b[4;2$y"},
+    {"device status", "\x1b[0n"},
+    {"the window size", "\x1b[8;50;80t"},
+    {"terminal parameters", "\x1b[2;1;1;112;112;1;0x"},
+    {"keyboard flags", "\x1b[?1u"},
+    {"an OSC colour ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07"},
+    {"an OSC colour ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
+    {"an OSC title with UTF-8 in it", "\x1b]l\xc3\xb1\xe2\x95\x9c\x1b\\"},
+    {"the version as DCS", "\x1bP>|XTerm(390)\x1b\\"},
+    {"a setting as DCS", "\x1bP1$r0m\x1b\\"},
+    {"an APC string", "\x1b_Gi=1;OK\x1b\\"},
+    {"focus in", "\x1b[I"},
+    {"focus out", "\x1b[O"},
+    {"an X10 mouse click", "\x1b[M !!"},
+    {"an X10 mouse click far right", "\x1b[M#\xff\xc8"},
+    {"an SGR mouse press", "\x1b[<0;10;5M"},
+    {"an SGR mouse release", "\x1b[<0;10;5m"},
+    {"an rxvt mouse click", "\x1b[32;10;5M"},
+    {"the mark before pasted text", "\x1b[200~"},
+    {"the mark after pasted text", "\x1b[201~"},
+    {"two answers back to back", "\x1b[?64;1;2c\x1b[12;40R"},
+};
+
+TEST(KeyDecoderTest, TheTerminalsAnswersAreNoKeys) {
+  for (const auto& a : kAnswers) {
+    SCOPED_TRACE(a.what);
+    EXPECT_EQ(decode({"a" + a.bytes + "b"}), "ab");
+    EXPECT_EQ(decode({a.bytes}), "");
+  }
+}
+
+TEST(KeyDecoderTest, TheTerminalsAnswersSplitAnywhereAreNoKeys) {
+  for (const auto& a : kAnswers) {
+    for (std::size_t at = 1; at < a.bytes.size(); ++at) {
+      SCOPED_TRACE(std::string(a.what) + ", split after byte " + std::to_string(at));
+      EXPECT_EQ(decode({"a" + a.bytes.substr(0, at), a.bytes.substr(at) + "b"}), "ab");
+    }
+    SCOPED_TRACE(std::string(a.what) + ", byte by byte");
+    std::vector<std::string> bytes{"a"};
+    for (char c : a.bytes) bytes.emplace_back(1, c);
+    bytes.emplace_back("b");
+    EXPECT_EQ(decode(bytes), "ab");
+  }
+}
+
+TEST(KeyDecoderTest, AnAnswerInPiecesMayTakeItsTime) {
+  KeyDecoder decoder;
+  const std::int64_t gap = KeyDecoder::kReplyWaitMs - 1;
+  EXPECT_EQ(show(decoder.feed("\x1b[?64;1", 0)), "");
+  EXPECT_EQ(show(decoder.tick(gap)), "");
+  EXPECT_EQ(show(decoder.feed(";2c1", gap)), "1");
+  EXPECT_EQ(show(decoder.feed("\x1b]11;rgb:00", 1000)), "");
+  EXPECT_EQ(show(decoder.feed("00/0000", 1000 + gap)), "");
+  EXPECT_EQ(show(decoder.feed("/0000\x07" "2", 1000 + 2 * gap)), "2");
+}
+
+TEST(KeyDecoderTest, AnAnswerCutShortSwallowsNoLaterKeys) {
+  KeyDecoder decoder;
+  EXPECT_EQ(show(decoder.feed("\x1b[?64;1", 0)), "");
+  EXPECT_EQ(show(decoder.tick(KeyDecoder::kReplyWaitMs)), "");  // dropped whole
+  EXPECT_EQ(show(decoder.feed("1", 200)), "1");
+  // A string whose end never comes.
+  EXPECT_EQ(show(decoder.feed("\x1b]11;rgb:0000/00", 1000)), "");
+  EXPECT_EQ(show(decoder.feed("2", 1000 + KeyDecoder::kReplyWaitMs + 1)), "2");
+  // Its Esc came, but not the backslash of ST.
+  EXPECT_EQ(show(decoder.feed("\x1bP1$r0m\x1b", 2000)), "");
+  EXPECT_EQ(show(decoder.tick(2000 + KeyDecoder::kReplyWaitMs)), "");
+  EXPECT_EQ(show(decoder.feed("3", 2500)), "3");
+}
+
+TEST(KeyDecoderTest, PastedTextIsTypedWithoutItsMarks) {
+  EXPECT_EQ(decode({"\x1b[200~12\r\x1b[201~"}), "12<0x0D>");
+  EXPECT_EQ(decode({"\x1b[20", "0~5", "0\x1b[2", "01~"}), "50");
+}
+
+TEST(KeyDecoderTest, EightBitTerminalsAnswerWithEightBitControls) {
+  EXPECT_EQ(decode({"a\x9b?64;1;2c" "b"}, false), "ab");
+  EXPECT_EQ(decode({"a\x9b" "12;40R" "b"}, false), "ab");
+  EXPECT_EQ(decode({"a\x9d" "11;rgb:0/0/0\x9c" "b"}, false), "ab");
+  EXPECT_EQ(decode({"a\x90" ">|XTerm\x9c" "b"}, false), "ab");
+  EXPECT_EQ(decode({"a\x9b", "A", "\x8f", "Pb"}, false), "a<special><special>b");
+  // The keypad in application mode, with eight-bit SS3.
+  EXPECT_EQ(decode({"\x8fq\x8f", "M"}, false), "1<0x0D>");
+}
+
+TEST(KeyDecoderTest, KeysThatLookLikeAnswers) {
+  // rxvt's Shift-Insert ends in '$', which is no final byte.
+  EXPECT_EQ(decode({"\x1b[2$x"}), "<special>x");
+  EXPECT_EQ(decode({"\x1b[2$"}), "<special>");
+  // A terminal whose description names the bytes of a report without parameters as a key:
+  // the key wins (PgUp of cons25, F1 of SCO).
+  KeyDecoder decoder;
+  decoder.add_sequence("\x1b[I", Key::special());
+  decoder.add_sequence("\x1b[M", Key::special());
+  EXPECT_EQ(show(decoder.feed("\x1b[I\x1b[Mab", 0)), "<special><special>ab");
+}
+
+TEST(KeyDecoderTest, ALineFeedLongAfterTheCarriageReturnIsAnotherEnter) {
+  KeyDecoder decoder;
+  EXPECT_EQ(show(decoder.feed("\r", 0)), "<0x0D>");
+  EXPECT_EQ(show(decoder.feed("\n", KeyDecoder::kCrLfMs)), "");  // the same Enter
+  EXPECT_EQ(show(decoder.feed("\r", 1000)), "<0x0D>");
+  EXPECT_EQ(show(decoder.feed("\n", 1000 + KeyDecoder::kCrLfMs + 1)), "<0x0D>");  // Ctrl-J
+  EXPECT_EQ(show(decoder.feed("\r\n", 5000)), "<0x0D>");  // one read: one Enter
+  EXPECT_EQ(show(decoder.feed("\n", 9000)), "<0x0D>");
 }
 
 TEST(KeyDecoderTest, EndOfInputDecodesWhatIsHeldBack) {

@@ -1,0 +1,14 @@
+// Whether the terminal named by $TERM can show the game: known, and able to put the cursor
+// anywhere on a screen.
+#pragma once
+
+#include <string>
+
+namespace con::term {
+
+// True for a terminal type the game can draw on; otherwise false with a one-line reason:
+// no TERM, an unknown type, or one that cannot address the cursor (dumb, hard-copy,
+// generic). Reads the description only; nothing is sent to the terminal.
+bool usable_terminal_type(const char* term, std::string& error);
+
+}  // namespace con::term

@@ -1,0 +1,67 @@
+// Frames drawn once per phase, and the rectangle of pixels that changed.
+#include "screen/console/web/frame_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace con::web {
+
+namespace {
+constexpr std::size_t kRowBytes = std::size_t{raster::kWidth} * raster::kBytesPerPixel;
+}
+
+Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < raster::kHeight; ++y) {
+    if (std::memcmp(a + y * kRowBytes, b + y * kRowBytes, kRowBytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  if (top < 0) return {};
+  int left = raster::kWidth, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* ra = a + y * kRowBytes;
+    const std::uint8_t* rb = b + y * kRowBytes;
+    int x = 0;
+    while (x < left && std::memcmp(ra + x * 4, rb + x * 4, 4) == 0) ++x;
+    left = std::min(left, x);
+    int r = raster::kWidth - 1;
+    while (r > right && std::memcmp(ra + r * 4, rb + r * 4, 4) == 0) --r;
+    right = std::max(right, r);
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+// Uninitialised on purpose: every byte is drawn or copied before it is read.
+std::unique_ptr<std::uint8_t[]> new_frame() { return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[raster::kFrameBytes]); }
+}  // namespace
+
+FrameCache::Update FrameCache::show(const Grid& grid, raster::Phase phase) {
+  if (!grid_valid_ || !(grid == grid_)) {
+    grid_ = grid;
+    grid_valid_ = true;
+    drawn_.fill(false);
+    shown_slot_ = -1;
+  }
+  const int s = slot(phase);
+  if (shown_valid_ && s == shown_slot_) return {frames_[s].get(), {}};
+  if (!frames_[s]) frames_[s] = new_frame();
+  std::uint8_t* const frame = frames_[s].get();
+  if (!drawn_[s]) {
+    raster::draw(grid, phase, {frame, raster::kFrameBytes});
+    drawn_[s] = true;
+  }
+  if (!shown_) shown_ = new_frame();
+  Rect changed{0, 0, raster::kWidth, raster::kHeight};
+  if (shown_valid_) changed = changed_rect(shown_.get(), frame);
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    const std::size_t at = y * kRowBytes + std::size_t{4} * changed.x;
+    std::memcpy(shown_.get() + at, frame + at, std::size_t{4} * changed.w);
+  }
+  shown_valid_ = true;
+  shown_slot_ = s;
+  return {frame, changed};
+}
+
+}  // namespace con::web

@@ -1,0 +1,32 @@
+// What the C++ side asks of the page around it (page.js): pixels, keys, the speaker and
+// the clocks. Every call goes from the game to the page; the page never calls the game.
+#pragma once
+
+#include <cstdint>
+
+namespace con::web::page {
+
+// What the game is doing, for the page's buttons (and for the tests that drive it).
+enum class State { Running = 0, Key = 1, Line = 2, Over = 3 };
+
+// Puts the rectangle (x, y, w, h) of the 720x400 RGBA frame at `rgba` on the canvas.
+void present(const std::uint8_t* rgba, int x, int y, int w, int h);
+void set_state(State state);
+
+// The oldest key typed and not yet taken: a Unicode code point (13 Enter, 8 Backspace,
+// 9 Tab), kSpecial for a key that types nothing, or kNone.
+inline constexpr int kSpecial = -1;
+inline constexpr int kNone = -2;
+int take_key();
+// Suspends the game until a key is waiting or `timeout_ms` has passed (negative: no limit).
+void wait_for_key(double timeout_ms);
+
+// A square wave of `hz` from time `at_ms` of the monotonic clock, until silence(at) or the
+// next tone; the page schedules both on the audio clock.
+void tone(int hz, double at_ms);
+void silence(double at_ms);
+
+double monotonic_ms();          // performance.now()
+std::int64_t calendar_seconds();  // Date.now(), in whole seconds
+
+}  // namespace con::web::page

@@ -1,0 +1,26 @@
+// The page's entry: one whole game from the loading screen to the farewell, as many times
+// as the player asks. The page calls it when the module is ready and from its play-again
+// button, never while a game is running.
+#include <emscripten.h>
+
+#include "game/estado.h"
+#include "game/juego.h"
+#include "screen/console/console.h"
+#include "screen/console/web/page_bridge.h"
+#include "screen/console/web/web_backend.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE int bj_play() {
+  static con::web::WebBackend backend;
+  backend.restart();
+  reiniciojuego();
+  con::attach(backend);
+  int status = 0;
+  try {
+    juego();
+    con::exit(0);
+  } catch (const con::web::GameOver& over) {
+    status = over.status;
+  }
+  con::web::page::set_state(con::web::page::State::Over);
+  return status;
+}

@@ -1,0 +1,103 @@
+"""Ctrl-Z, then one `fg`, brings the game back with its whole screen, however it was started.
+
+Usage: suspend_test.py BINARY HOW. HOW: direct, sh_c, bash_c, make or screen. An interactive
+bash in a tmux pane runs the game as a job (under `sh -c`, `bash -c` or make it is a child of
+the wrapper, which stops with it; screen: `sh -c` in a bash inside GNU screen); three times
+Ctrl-Z, the prompt, `fg`, and the screen as it was with the game running, not stopped.
+"""
+
+import shlex
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from tmux_harness import BASE_ENV, Session, faketime_env, wait_until  # noqa: E402
+
+
+def check(cond, message):
+    if not cond:
+        raise AssertionError(message)
+
+
+def state(pid):
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return None
+
+
+def game_pid(binary, root):
+    """The game's process among the descendants of `root` (other tests run the same binary)."""
+    parents = {}
+    for p in Path("/proc").iterdir():
+        if p.name.isdigit():
+            try:
+                parents[int(p.name)] = int((p / "stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError):
+                pass
+    for pid in parents:
+        up = pid
+        while up in parents and up != root and up > 1:
+            up = parents[up]
+        if up == root and pid != root:
+            try:
+                if (Path(f"/proc/{pid}") / "exe").resolve() == Path(binary):
+                    return pid
+            except OSError:
+                pass
+    return None
+
+
+def main(binary, how):
+    binary = str(Path(binary).resolve())
+    work = Path(tempfile.mkdtemp(prefix=f"bj-suspend-{how}-"))
+    env = dict(BASE_ENV)
+    env.update(faketime_env("2000-01-01 00:00:00"))
+    exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in env.items())
+    game = shlex.quote(binary)
+    (work / "Makefile").write_text(f"play:\n\t{game}\n")
+    # A command after the game keeps each shell from replacing itself with it.
+    command = {
+        "direct": game,
+        "sh_c": f"sh -c '{game}; true'",
+        "bash_c": f"bash -c '{game}; true'",
+        "make": f"make -s -C {shlex.quote(str(work))} play",
+        "screen": f"sh -c '{game}; true'",
+    }[how]
+    rc = work / "rc"
+    rc.write_text("PS1='$ '\nset +o history\n")
+    shell = f"bash --rcfile {rc} -i"
+    if how == "screen":  # the shell in a window of GNU screen, itself in the pane
+        shell = f"screen -q -c /dev/null {shell}"
+    with Session(f"suspend-{how}", f"env {exports} {shell}") as s:
+        s.wait(lambda: "$" in s.capture(), "the prompt")
+        s.type(f"cd {shlex.quote(str(work))} && {command}")
+        s.send("Enter")
+        pid = wait_until(lambda: game_pid(binary, s.pane_pid()), "the game", 10, s.capture)
+        s.wait(lambda: "PRESIONE CUALQUIER TECLA" in s.capture(), "the loading screen", 30)
+        before = s.capture()
+        for attempt in range(3):
+            s.send("C-z")
+            # The shell's "Stopped" and prompt may go to the game's screen just before the
+            # game leaves it: the stopped game tells instead.
+            wait_until(lambda: state(pid) == "T", f"try {attempt + 1}: the game stopped",
+                       5, s.capture)
+            time.sleep(0.2)
+            s.type("clear")
+            s.send("Enter")
+            s.wait(lambda: s.capture().strip() == "$", "a clear screen", 5)
+            s.type("fg")
+            s.send("Enter")
+            s.wait(lambda: s.capture() == before, f"try {attempt + 1}: the game's screen again", 5)
+            time.sleep(0.3)
+            check(state(pid) not in ("T", None), f"try {attempt + 1}: the game is stopped again")
+        s.send("C-c")
+        wait_until(lambda: state(pid) is None or state(pid) == "Z", "the end of the game", 10,
+                   s.capture)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
+    print(f"{sys.argv[2]}: passed")

@@ -1,0 +1,76 @@
+"""Terminal types the game cannot draw on are refused at once, before anything is sent; an
+unknown option is named.
+
+Usage: terminal_types_test.py BINARY. The game runs on a pseudo-terminal with each TERM;
+standard error goes to a pipe so that what reaches the terminal is seen apart.
+"""
+
+import os
+import pty
+import select
+import subprocess
+import sys
+import time
+
+CASES = [
+    ("dumb", "no puede mover el cursor"),     # no cursor addressing
+    ("lpr", "no puede mover el cursor"),      # hard copy
+    ("unknown", "desconocido"),               # the generic type
+    ("foobar", "desconocido"),
+    (None, "TERM no tiene valor"),
+]
+
+
+def run(binary, term):
+    env = {k: v for k, v in os.environ.items() if k != "TERM"}
+    env.update({"LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"})
+    if term is not None:
+        env["TERM"] = term
+    master, slave = pty.openpty()
+    p = subprocess.Popen([binary], stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env)
+    os.close(slave)
+    try:
+        _, err = p.communicate(timeout=5)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+        raise AssertionError(f"TERM={term}: the game started")
+    shown = b""
+    while select.select([master], [], [], 0.05)[0]:
+        try:
+            data = os.read(master, 4096)
+        except OSError:
+            break
+        if not data:
+            break
+        shown += data
+    os.close(master)
+    return p.returncode, err.decode(), shown
+
+
+def main(binary):
+    failures = []
+    for term, words in CASES:
+        start = time.monotonic()
+        status, err, shown = run(binary, term)
+        lines = err.splitlines()
+        if status != 1:
+            failures.append(f"TERM={term}: status {status}, expected 1")
+        if len(lines) != 1 or not lines[0].startswith("blackjack: ") or words not in lines[0]:
+            failures.append(f"TERM={term}: stderr {err!r}")
+        if shown:
+            failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
+        if time.monotonic() - start > 1:
+            failures.append(f"TERM={term}: took {time.monotonic() - start:.1f} s")
+    p = subprocess.run([binary, "--bogus"], capture_output=True, text=True, timeout=5)
+    lines = p.stderr.splitlines()
+    if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \
+            len(lines) != 2 or not lines[1].startswith("uso: blackjack"):
+        failures.append(f"--bogus: status {p.returncode}, stderr {p.stderr!r}")
+    if failures:
+        raise AssertionError("\n".join(failures))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
+    print("terminal types: passed")

@@ -1,0 +1,70 @@
+// A whole game on the page played with the keyboard under virtual time: at every key read the
+// canvas shows, cell by cell, what the headless backend shows for the same keys and second;
+// the tones are the game's; the end leaves the last screen and a play-again button, and the
+// game played again starts afresh.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { expected, Game, requireBuild } from './lib/game.mjs';
+
+requireBuild();
+
+// Loading key, a Spanish letter typed and taken back at the start menu, bet 100, stand, no
+// more games, the final score key, the credits key. With the deck at this second the PC wins.
+const KEYS = ['k', 'ñ', 'Backspace', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
+const SCRIPT = 'k\\xa4\\b1\\n1\\n2\\n2\\nxy';
+
+let game, want;
+before(async () => {
+  want = expected(SCRIPT);
+  game = await Game.open();
+});
+after(() => game?.close());
+
+test('the whole game, prompt by prompt, as the headless backend shows it', async () => {
+  assert.equal(want.waits.length, KEYS.length);
+  for (const [i, k] of KEYS.entries()) {
+    await game.until(['key', 'line'], i + 1);
+    const bad = await game.differences(want.waits[i], want.font, want.palette);
+    assert.deepEqual(bad.slice(0, 8), [], `before key ${i} (${k}): ${bad.length} cells differ`);
+    await game.key(k);
+  }
+  const end = await game.until(['over']);
+  assert.equal(end.waits, KEYS.length);
+  const bad = await game.differences({ ...want.exit, cursor: null }, want.font, want.palette);
+  assert.deepEqual(bad.slice(0, 8), [], 'the last screen stays');
+  assert.equal(await game.page.$eval('#again', (b) => !b.hidden && document.activeElement === b), true,
+    'the play-again button shows, focused');
+  assert.equal(await game.page.$eval('#keypad', (k) => k.hidden), true, 'no keypad with a keyboard');
+});
+
+test('tones: square waves at the game\'s frequencies, started and stopped on its timeline', async () => {
+  const played = await game.oscillators();
+  assert.equal(played.length, want.tones.length);
+  const t0 = played[0].start * 1000 - want.tones[0].start;
+  for (const [i, o] of played.entries()) {
+    const w = want.tones[i];
+    assert.equal(o.type, 'square', `tone ${i}`);
+    assert.equal(o.hz, w.hz, `tone ${i}`);
+    assert.ok(Math.abs(o.start * 1000 - t0 - w.start) < 0.01, `tone ${i} starts at ${o.start * 1000 - t0}, not ${w.start}`);
+    assert.ok(Math.abs(o.stop * 1000 - t0 - w.stop) < 0.01, `tone ${i} stops at ${o.stop * 1000 - t0}, not ${w.stop}`);
+  }
+});
+
+test('played again, the game starts afresh', async () => {
+  const before = (await game.status()).waits;
+  await game.page.keyboard.press('Enter');  // on the focused play-again button
+  const again = expected('k1\\n1\\n');
+  for (const [i, k] of ['k', '1', 'Enter', '1'].entries()) {
+    await game.until(['key', 'line'], before + i + 1);
+    const bad = await game.differences(again.waits[i], again.font, again.palette);
+    assert.deepEqual(bad.slice(0, 8), [], `second game, before key ${i} (${k})`);
+    await game.key(k);
+  }
+});
+
+test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
+  assert.deepEqual(game.errors, []);
+  const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));
+  assert.deepEqual(foreign, []);
+  assert.deepEqual([...new Set(game.server.requests)].sort(), ['/', '/blackjack.js', '/blackjack.wasm']);
+});
