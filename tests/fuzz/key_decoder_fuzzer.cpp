@@ -3,9 +3,9 @@
 // and where the reads split it; what comes out must be the keys typed, in order: no key lost
 // after a complete sequence, and nothing of a reply taken for a key.
 //
-// A decoder that does not drop replies yet (it is found out at start, and said on standard
-// error) is held to the rest: a reply in the stream must give what it gives on its own, so
-// that it swallows no key typed after it.
+// Should a decoder let replies through (it is found out at start, and said on standard
+// error), it is held to the rest: a reply in the stream must give what it gives on its own,
+// so that it swallows no key typed after it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,12 +20,13 @@ namespace {
 
 using con::Key;
 
-// What a piece must give: a key, at most one special key (a mouse report or a paste marker
-// may be taken for a key press the game ignores at a prompt), or nothing (a reply).
+// What a piece must give: a key; for a mouse report or a paste marker at most one special
+// key (a key press the game ignores at a prompt) or nothing, the same as on its own; for a
+// reply nothing.
 struct Want {
   enum class Kind { Char, Special, MaybeSpecial, Reply } kind;
   std::uint8_t ch = 0;
-  std::string reply{};
+  std::string bytes{};  // of a mouse report, a paste marker or a reply
 };
 
 class Input {
@@ -97,17 +98,20 @@ void piece(Input& in, std::string& s, std::vector<Want>& want) {
       want.push_back({Want::Kind::Reply, 0, r});
       break;
     }
-    case 7:  // mouse reports, SGR and urxvt
-      s += in.below(2) ? "\x1b[<0;" + in.number() + ";" + in.number() + (in.below(2) ? "M" : "m")
-                       : "\x1b[32;" + in.number() + ";" + in.number() + "M";
-      want.push_back({Want::Kind::MaybeSpecial});
+    case 7: {  // mouse reports, SGR and urxvt
+      const std::string m =
+          in.below(2) ? "\x1b[<0;" + in.number() + ";" + in.number() + (in.below(2) ? "M" : "m")
+                      : "\x1b[32;" + in.number() + ";" + in.number() + "M";
+      s += m;
+      want.push_back({Want::Kind::MaybeSpecial, 0, m});
       break;
+    }
     case 8: {  // bracketed paste: the text between the markers is typed
       s += "\x1b[200~";
-      want.push_back({Want::Kind::MaybeSpecial});
+      want.push_back({Want::Kind::MaybeSpecial, 0, "\x1b[200~"});
       for (int n = in.below(6); n > 0; --n) typed();
       s += "\x1b[201~";
-      want.push_back({Want::Kind::MaybeSpecial});
+      want.push_back({Want::Kind::MaybeSpecial, 0, "\x1b[201~"});
       break;
     }
     case 9: {  // letters of code page 437 in UTF-8; a glyph of a control code (the heart,
@@ -167,19 +171,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // taken as a whole.
   stream += 'z';
   want.push_back({Want::Kind::Char, 'z'});
-  if (!replies_dropped()) {
-    std::vector<Want> expanded;
-    for (Want& w : want) {
-      if (w.kind != Want::Kind::Reply) {
-        expanded.push_back(std::move(w));
-        continue;
-      }
-      for (const Key& k : alone(w.reply))
+  // What a report gives on its own it must give in the stream: at most one special key.
+  // So must a reply, while the decoder lets replies through.
+  const bool lenient = !replies_dropped();
+  std::vector<Want> expanded;
+  for (Want& w : want) {
+    if (w.kind == Want::Kind::MaybeSpecial) {
+      const std::vector<Key> keys = alone(w.bytes);
+      if (keys.size() > 1 || (keys.size() == 1 && keys[0].kind != Key::Kind::Special))
+        broken("a mouse report or paste marker gives " + std::to_string(keys.size()) +
+                   " keys on its own",
+               w.bytes);
+      if (!keys.empty()) expanded.push_back({Want::Kind::Special});
+    } else if (w.kind == Want::Kind::Reply && lenient) {
+      for (const Key& k : alone(w.bytes))
         expanded.push_back(k.kind == Key::Kind::Char ? Want{Want::Kind::Char, k.ch}
                                                      : Want{Want::Kind::Special});
+    } else {
+      expanded.push_back(std::move(w));
     }
-    want.swap(expanded);
   }
+  want.swap(expanded);
 
   // Reads of random lengths, all within the wait for the rest of a sequence.
   con::term::KeyDecoder decoder(true);
@@ -199,10 +211,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t w = 0; w < want.size(); ++w) {
     const Want& x = want[w];
     const bool have = g < got.size();
-    if (x.kind == Want::Kind::MaybeSpecial) {
-      if (have && got[g].kind == Key::Kind::Special) ++g;
-      continue;
-    }
     if (x.kind == Want::Kind::Reply) continue;  // gives nothing: what follows must be next
     const bool same = have && (x.kind == Want::Kind::Special
                                    ? got[g].kind == Key::Kind::Special
