@@ -58,7 +58,8 @@ bench: build web tests/web/node_modules/.package-lock.json
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (but the browser's tests: the page's WebAssembly is not sanitized),
-# the whole-game fuzzer for FUZZ_SECONDS, and the linters.
+# each fuzz target (whole games, the renderer against libvterm, the key decoder) for
+# FUZZ_SECONDS, and the linters.
 FUZZ_SECONDS ?= 60
 .PHONY: sanitize fuzz lint
 

@@ -14,7 +14,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from tmux_harness import Game, row_string  # noqa: E402
+from tmux_harness import OTHER_ESCAPE, SGR, Game, row_string  # noqa: E402
 
 GREEN, BLACK, WHITE, LIGHT_RED, YELLOW, BLUE = 2, 0, 15, 12, 14, 1
 
@@ -230,8 +230,68 @@ def not_a_terminal(binary):
     check(len(lines) == 1 and lines[0].startswith("blackjack: "), f"stderr: {p.stderr!r}")
 
 
+def background_sent(capture, row, x):
+    """The background of cell (x, row) in `capture-pane -e` output as tmux writes it: the
+    SGR parameters that set it ("48;5;34", "42"), "" for the terminal's own."""
+    background = ""
+    for y, line in enumerate(capture.split("\n")[:row], start=1):
+        line = OTHER_ESCAPE.sub("", line)
+        column, pos = 0, 0
+        for m in SGR.finditer(line):
+            column += len(line[pos:m.start()])
+            if y == row and column >= x:
+                return background
+            pos = m.end()
+            params = (m.group(1) or "0").split(";")
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p in ("", "0", "49"):
+                    background = ""
+                elif p in ("38", "48"):
+                    step = 2 if params[i + 1:i + 2] == ["5"] else 4
+                    if p == "48":
+                        background = ";".join(params[i:i + 1 + step])
+                    i += step
+                elif 40 <= int(p) <= 47 or 100 <= int(p) <= 107:
+                    background = p
+                i += 1
+    return background
+
+
+def palettes(binary):
+    """The table's green as the terminal gets it: the 256-colour cube's entry nearest the VGA
+    green (34, #00AF00) by default and with --palette=vga, ANSI green with
+    --palette=terminal. The three games run side by side."""
+    runs = [("", "48;5;34"), ("--palette=vga", "48;5;34"), ("--palette=terminal", "42")]
+    games = []
+    try:
+        for i, (args, _) in enumerate(runs):
+            games.append(Game(binary, f"palette{i}", args=args))
+        for g in games:
+            g.wait_text(24, 21, "PRESIONE CUALQUIER TECLA PARA COMENZAR...", timeout=20)
+            g.send("x")
+        for g in games:
+            g.wait_text(27, 20, "            ELIGE OPCION:", timeout=20)
+            g.type("1")
+            g.send("Enter")
+        for g, (args, green) in zip(games, runs):
+            g.wait_text(18, 54, "CUANTO DESEAS APOSTAR:")
+            capture = g.capture(escapes=True)
+            # A blank of the felt, a frame's corner and the prompt's text.
+            for x, y in ((20, 30), (1, 1), (54, 18)):
+                got = background_sent(capture, y, x)
+                check(got == green, f"{args or 'no option'}: ({x}, {y}) has the background "
+                      f"{got!r}, expected {green!r}")
+            g.send("C-c")
+            check(g.status(timeout=10) == 130, f"{args or 'no option'}: status after Ctrl-C")
+    finally:
+        for g in games:
+            g.close()
+
+
 CASES = {f.__name__: f for f in (game_won_with_500, game_lost_then_quit, interrupted,
-                                 end_of_input, resized, not_a_terminal)}
+                                 end_of_input, resized, not_a_terminal, palettes)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

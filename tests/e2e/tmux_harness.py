@@ -21,6 +21,9 @@ FAKETIME_LIB = next(
 
 # ANSI colour index -> PC colour number (the two orders differ in red/blue and yellow/cyan).
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+# The 256-colour cube's entries the game draws the VGA colours with -> PC colour number.
+CUBE_TO_PC = {16: 0, 19: 1, 34: 2, 37: 3, 124: 4, 127: 5, 130: 6, 145: 7,
+              59: 8, 63: 9, 83: 10, 87: 11, 203: 12, 207: 13, 227: 14, 231: 15}
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 OTHER_ESCAPE = re.compile(r"\x1b[()][0-9A-Za-z]|\x1b[^\[]")
@@ -62,7 +65,7 @@ def apply_sgr(parameters, fg, bg, bold):
             bg = 0
         elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == "5":
             n = int(params[i + 2])
-            colour = ANSI_TO_PC[n] if n < 16 else n
+            colour = ANSI_TO_PC[n] if n < 16 else CUBE_TO_PC.get(n, n)
             if p == 38:
                 fg = colour
             else:

@@ -51,6 +51,42 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
   }
 }
 
+TEST(OptionsTest, ThePaletteIsVgaUnlessTheTerminalsIsAskedFor) {
+  using Palette = con::BackendChoice::Palette;
+  const struct {
+    std::vector<const char*> args;
+    Action action;
+    Palette palette;
+  } cases[] = {
+      {{}, Action::Play, Palette::Vga},
+      {{"--palette=vga"}, Action::Play, Palette::Vga},
+      {{"--palette=terminal"}, Action::Play, Palette::Terminal},
+      {{"--terminal", "--palette=terminal"}, Action::Play, Palette::Terminal},
+      {{"--palette=terminal", "--window"}, Action::Play, Palette::Terminal},
+      // Given once: twice is a slip of the fingers, whichever it is.
+      {{"--palette=terminal", "--palette=terminal"}, Action::Usage, Palette::Vga},
+      {{"--palette=vga", "--palette=terminal"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal", "--help"}, Action::Usage, Palette::Vga},
+      {{"--version", "--palette=vga"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal", "x"}, Action::Usage, Palette::Vga},
+      {{"--palette="}, Action::Usage, Palette::Vga},
+      {{"--palette"}, Action::Usage, Palette::Vga},
+      {{"--palette", "vga"}, Action::Usage, Palette::Vga},
+      {{"--palette=VGA"}, Action::Usage, Palette::Vga},
+      {{"--palette=ansi"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal "}, Action::Usage, Palette::Vga},
+      {{"--palette=vgaterminal"}, Action::Usage, Palette::Vga},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(" '") + a + "'";
+    SCOPED_TRACE(line);
+    const Options options = parse_options(c.args);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.screen.palette, c.palette);
+  }
+}
+
 TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
   using Screen = con::BackendChoice::Screen;
   const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"};
@@ -75,6 +111,9 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
       {{"--window", "--terminal"}, "blackjack: argumento de mas: --terminal"},
       {{"--window", "--help"}, "blackjack: argumento de mas: --help"},
       {{"--windows"}, "blackjack: opcion desconocida: --windows"},
+      {{"--palette=ansi"}, "blackjack: opcion desconocida: --palette=ansi"},
+      {{"--palette=vga", "--palette=vga"}, "blackjack: argumento de mas: --palette=vga"},
+      {{"--palette=vga", "--help"}, "blackjack: argumento de mas: --help"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -85,7 +124,8 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
 TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
   EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
-  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  menu de inicio ", "  apuesta ",
+  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --palette=vga ",
+                           "  --palette=terminal ", "  menu de inicio ", "  apuesta ",
                            "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
                            "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {
     SCOPED_TRACE(line);

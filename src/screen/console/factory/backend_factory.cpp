@@ -31,7 +31,7 @@ std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string&
     if (!window->start(error)) return nullptr;
     return window;
   }
-  auto terminal = std::make_unique<TerminalBackend>();
+  auto terminal = std::make_unique<TerminalBackend>(choice.palette == BackendChoice::Palette::Vga);
   if (!terminal->start(error)) return nullptr;
   return terminal;
 }

@@ -18,6 +18,9 @@ struct BackendChoice {
     Window,     // --window
   };
   Screen screen = Screen::Automatic;
+  // On a terminal: the PC's own colours where it can show them, or the sixteen of its theme.
+  enum class Palette { Vga, Terminal };
+  Palette palette = Palette::Vga;
   bool operator==(const BackendChoice&) const = default;
 };
 

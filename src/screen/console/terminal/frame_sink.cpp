@@ -46,6 +46,7 @@ bool FrameSink::open(std::string& error) {
 }
 
 bool FrameSink::send(int fd) {
+  frame_.clear();
   if (file_ == nullptr) return false;
   std::fflush(file_);
   struct stat st {};
@@ -55,7 +56,10 @@ bool FrameSink::send(int fd) {
   frame_.resize(kSyncBegin.size() + size);
   const ssize_t got = ::pread(fd_, frame_.data() + kSyncBegin.size(), size, 0);
   truncate();
-  if (got <= 0) return false;
+  if (got <= 0) {
+    frame_.clear();
+    return false;
+  }
   frame_.resize(kSyncBegin.size() + static_cast<std::size_t>(got));
   frame_.append(kSyncEnd);
   write_all(fd, frame_.data(), frame_.size());
@@ -63,6 +67,7 @@ bool FrameSink::send(int fd) {
 }
 
 void FrameSink::discard() {
+  frame_.clear();
   if (file_ == nullptr) return;
   std::fflush(file_);
   truncate();

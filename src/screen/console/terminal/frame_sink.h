@@ -27,6 +27,8 @@ class FrameSink {
   // Sends what was written since the last send or discard to `fd`, between kSyncBegin and
   // kSyncEnd, in one write. False when nothing had been written.
   bool send(int fd);
+  // What the last send wrote, empty when it wrote nothing.
+  std::string_view last() const { return frame_; }
   // Drops what was written since the last send.
   void discard();
   void close();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <optional>
 
 #include "screen/console/cp437.h"
@@ -16,20 +17,16 @@
 #include "screen/console/terminal/frame_sink.h"
 #include "screen/console/terminal/notice.h"
 #include "screen/console/terminal/screen_diff.h"
+#include "screen/console/terminal/scroll_region.h"
 
 namespace con::term {
 
 namespace {
 
-struct Size {
-  int cols;
-  int rows;
-};
-
-std::optional<Size> terminal_size(int fd) {
+std::optional<TerminalSize> terminal_size(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
-  return Size{ws.ws_col, ws.ws_row};
+  return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
 const char* capability(const char* name) {
@@ -43,7 +40,7 @@ const char* capability(const char* name) {
 // the renderer before the speaker, whose thread SDL and the sound server read it in.
 class SizeForCurses {
  public:
-  explicit SizeForCurses(std::optional<Size> size) {
+  explicit SizeForCurses(std::optional<TerminalSize> size) {
     if (!size) return;
     save("LINES", lines_);
     save("COLUMNS", columns_);
@@ -77,8 +74,10 @@ struct Renderer::State {
   SCREEN* screen = nullptr;
   FrameSink sink;
   int out_fd = -1;
+  std::function<std::optional<TerminalSize>()> size;  // the terminal's, unless a test's
   bool unicode = true;
   Palette palette = Palette::None;
+  int indexed = 8;  // direct colour: how many low colour numbers are still indexed
   int cols = 0;
   int rows = 0;
   bool in_curses = false;  // false while the terminal is given back (Ctrl-Z)
@@ -86,9 +85,13 @@ struct Renderer::State {
   int cursor = -1;         // curs_set state: -1 unknown, 0 hidden, 1 shown
   ScreenDiff diff;         // the cells stdscr holds
   bool notice = false;     // stdscr holds the notice
-  std::array<std::array<short, 8>, 16> pairs{};  // ANSI fg, bg -> colour pair (0: none yet)
+  std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair, in order of first use
   short next_pair = 1;
   std::array<wchar_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
+  // The line-drawing letters the terminal has (terminfo acsc). For another, curses has an
+  // ASCII stand-in of its own, but sends a run of it (one and a repeat) in the line-drawing
+  // set, where it is some other line: a row of down arrows, "v", showed as T-pieces.
+  std::string line_drawing;
 
   short pair_for(const Style& style);
   void put_cells(int y, int x0, const Cell* cells, int n);
@@ -101,14 +104,15 @@ struct Renderer::State {
 
 short Renderer::State::pair_for(const Style& style) {
   if (palette == Palette::None || style.fg < 0) return 0;
-  short& pair = pairs[static_cast<std::size_t>(style.fg)][static_cast<std::size_t>(style.bg)];
-  if (pair == 0 && next_pair < COLOR_PAIRS && next_pair < 256) {
-    // Not pair 0: that is the terminal's own colours, which may not be grey on black. A
-    // monochrome terminal, or one out of pairs, gets them all the same.
-    if (init_pair(next_pair, static_cast<short>(style.fg), static_cast<short>(style.bg)) == OK)
-      pair = next_pair++;
-  }
-  return pair;
+  for (const auto& [colours, pair] : pairs)
+    if (colours.fg == style.fg && colours.bg == style.bg) return pair;
+  // Not pair 0: that is the terminal's own colours, which may not be grey on black. A
+  // monochrome terminal, or one out of pairs, gets them all the same. An extended pair:
+  // direct colours are RGB values, far beyond a short.
+  if (next_pair >= COLOR_PAIRS || next_pair >= 256) return 0;
+  if (init_extended_pair(next_pair, style.fg, style.bg) != OK) return 0;
+  pairs.emplace_back(Style{style.fg, style.bg}, next_pair);
+  return next_pair++;
 }
 
 void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
@@ -116,7 +120,7 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
     std::array<cchar_t, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
     for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette);
+      const Style style = style_for(cells[x].attr, palette, indexed);
       attr_t attrs = A_NORMAL;
       if (style.bold) attrs |= A_BOLD;
       if (style.blink) attrs |= A_BLINK;
@@ -129,10 +133,11 @@ void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
     std::array<chtype, 512> row{};
     n = std::min<int>(n, static_cast<int>(row.size()));
     for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette);
+      const Style style = style_for(cells[x].attr, palette, indexed);
       const Fallback f = cp437_fallback(cells[x].ch);
-      chtype ch = f.line_drawing != '\0' ? NCURSES_ACS(f.line_drawing)
-                                         : static_cast<unsigned char>(f.ascii);
+      chtype ch = f.line_drawing != '\0' && line_drawing.find(f.line_drawing) != std::string::npos
+                      ? NCURSES_ACS(f.line_drawing)
+                      : static_cast<unsigned char>(f.ascii);
       if (style.bold) ch |= A_BOLD;
       if (style.blink) ch |= A_BLINK;
       row[static_cast<std::size_t>(x)] = ch | COLOR_PAIR(pair_for(style));
@@ -154,8 +159,14 @@ void Renderer::State::paint_notice() {
   diff.forget();
   notice = true;
   const std::vector<Cell> cells = notice_cells(cols, rows);
-  for (int y = 0; y < rows; ++y)
-    put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], cols);
+  // Where the terminal cannot turn its margins off, curses writes the bottom-right cell by
+  // way of the cell on its left; one column wide there is none, and curses reads outside
+  // its line and sends what it finds there. That cell is left blank.
+  for (int y = 0; y < rows; ++y) {
+    const int count = cols == 1 && y == rows - 1 ? 0 : cols;
+    if (count > 0)
+      put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], count);
+  }
 }
 
 void Renderer::State::show_cursor(bool on) {
@@ -167,8 +178,16 @@ void Renderer::State::show_cursor(bool on) {
 }
 
 void Renderer::State::read_size() {
-  if (const auto size = terminal_size(out_fd)) {
-    if (size->rows != LINES || size->cols != COLS) resize_term(size->rows, size->cols);
+  if (const auto now = size()) {
+    if (now->rows != LINES || now->cols != COLS) {
+      resize_term(now->rows, now->cols);
+      // Curses set the scrolling region once, for the size it started with (and sends that
+      // with the first frame), and never again for a new size: rows below it would not
+      // insert, which curses does to write the bottom-right cell on screen and tmux. Its
+      // output is all flushed at this point (see start), so this comes after it; the full
+      // clear that follows every change of size puts the cursor where curses expects it.
+      reset_scroll_region(sink.file(), now->rows);
+    }
   }
   cols = COLS;
   rows = LINES;
@@ -182,19 +201,20 @@ Renderer::Renderer() : s_(std::make_unique<State>()) {}
 
 Renderer::~Renderer() { stop(); }
 
-bool Renderer::start(int out_fd, bool unicode, std::string& error) {
+bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   State& s = *s_;
   if (s.screen != nullptr) return true;
-  const char* term = std::getenv("TERM");
+  const char* term = setup.term.empty() ? std::getenv("TERM") : setup.term.c_str();
   if (term == nullptr || *term == '\0') {
     error = "la variable TERM no tiene valor: no se sabe que terminal es";
     return false;
   }
   s.out_fd = out_fd;
-  s.unicode = unicode;
+  s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
+  s.unicode = setup.unicode;
   if (!s.sink.open(error)) return false;
   {
-    const SizeForCurses size(terminal_size(out_fd));
+    const SizeForCurses size(s.size());
     s.screen = newterm(term, s.sink.file(), stdin);
   }
   if (s.screen == nullptr) {
@@ -212,14 +232,23 @@ bool Renderer::start(int out_fd, bool unicode, std::string& error) {
     // Pair 0 as the terminal's own colours: what curses goes back to after each frame then
     // costs nothing to return to.
     use_default_colors();
-    s.palette = COLORS >= 16 ? Palette::Sixteen : COLORS >= 8 ? Palette::Eight : Palette::None;
+    // Direct-colour terminfo (RGB) takes colour numbers as RGB values, except the CO lowest.
+    const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0;
+    const int co = tigetnum(const_cast<char*>("CO"));
+    s.indexed = co > 0 ? co : 8;
+    s.palette = palette_for(COLORS, rgb, s.indexed, setup.vga);
   }
+  if (const char* acsc = capability("acsc"))
+    for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) s.line_drawing += p[0];
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
     const auto wc = static_cast<wchar_t>(g);
     // A glyph the terminal would draw two cells wide (or not at all) takes its stand-in.
-    s.glyphs[static_cast<std::size_t>(ch)] = unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
+    s.glyphs[static_cast<std::size_t>(ch)] = s.unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
   }
+  // Curses' set-up into the frame now, so that nothing of it is left in curses' buffer
+  // behind what read_size adds (nothing goes to the terminal before the first draw).
+  doupdate();
   s.read_size();
   s.in_curses = true;
   return true;
@@ -249,7 +278,7 @@ void Renderer::draw(const Grid& screen, bool cursor) {
 bool Renderer::size_changed() const {
   const State& s = *s_;
   if (s.screen == nullptr || !s.in_curses) return false;
-  const auto size = terminal_size(s.out_fd);
+  const auto size = s.size();
   return size && (size->cols != s.cols || size->rows != s.rows);
 }
 
@@ -303,6 +332,8 @@ std::string Renderer::crash_reset() const {
     if (const char* cap = capability(name)) bytes += cap;
   return bytes;
 }
+
+std::string_view Renderer::last_frame() const { return s_->sink.last(); }
 
 std::vector<std::pair<std::string, Key>> Renderer::key_sequences() const {
   std::vector<std::pair<std::string, Key>> keys;

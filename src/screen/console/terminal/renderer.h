@@ -3,8 +3,11 @@
 // (notice.h) instead when the terminal is too small. All the curses calls are here.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,16 +16,30 @@
 
 namespace con::term {
 
+struct TerminalSize {
+  int cols;
+  int rows;
+};
+
 class Renderer {
  public:
+  struct Setup {
+    bool unicode = true;  // glyphs as Unicode, otherwise line drawing and ASCII stand-ins
+    bool vga = true;      // the VGA colours where the terminal can show them
+    // For a stand-in terminal (the emulator of the tests): the terminfo entry instead of
+    // $TERM, and its size instead of asking `out_fd`.
+    std::string term;
+    std::function<std::optional<TerminalSize>()> size;
+  };
+
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   // Sets up curses for the terminal named by $TERM on `out_fd`; nothing is sent before the
-  // first draw. `unicode`: glyphs as Unicode, otherwise line drawing and ASCII stand-ins.
-  bool start(int out_fd, bool unicode, std::string& error);
+  // first draw.
+  bool start(int out_fd, const Setup& setup, std::string& error);
 
   // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.
   void draw(const Grid& screen, bool cursor);
@@ -42,6 +59,8 @@ class Renderer {
 
   // Bytes that give the normal screen back from a crash handler.
   std::string crash_reset() const;
+  // The bytes the last draw or leave sent, empty when it sent nothing.
+  std::string_view last_frame() const;
   // The key strings of the terminal's description, for the key decoder.
   std::vector<std::pair<std::string, Key>> key_sequences() const;
 

@@ -82,6 +82,7 @@ bool choose_utf8_locale(std::string& typed) {
 
 struct TerminalBackend::Impl {
   bool running = false;
+  bool vga_colours = true;
   std::string exit_note;  // for standard error once the terminal is given back
   term::Renderer renderer;
   term::KeyDecoder decoder;
@@ -274,7 +275,9 @@ void TerminalBackend::Impl::undo() {
   term::signals::uninstall();
 }
 
-TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
+TerminalBackend::TerminalBackend(bool vga_colours) : impl_(std::make_unique<Impl>()) {
+  impl_->vga_colours = vga_colours;
+}
 
 TerminalBackend::~TerminalBackend() {
   restore();
@@ -306,7 +309,10 @@ bool TerminalBackend::start(std::string& error) {
   // thread-safe: it may move the environment while another thread reads it, and SDL and the
   // sound server's library read it as the device opens. So it happens before the speaker's
   // thread exists, and nothing changes the environment after it.
-  if (!d.renderer.start(kOutputFd, utf8, error)) {
+  term::Renderer::Setup setup;
+  setup.unicode = utf8;
+  setup.vga = d.vga_colours;
+  if (!d.renderer.start(kOutputFd, setup, error)) {
     d.undo();
     return false;
   }

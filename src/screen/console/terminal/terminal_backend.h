@@ -14,7 +14,9 @@ namespace con {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend();
+  // `vga_colours`: the PC's own colours where the terminal can show them (256 or direct
+  // colours), else the terminal's sixteen.
+  explicit TerminalBackend(bool vga_colours = true);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
