@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Set-up, build, play and test in one word each; see README.md. Each target installs the
 # Debian packages it needs (tools/ensure-packages.sh) and says little unless something fails.
 BUILD ?= build

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compresses one documentation file with gzip -9n (IN to OUT); with VERSION, the version in
 # a manual page's header (.TH ... "blackjack X.Y.Z") becomes that one first.
 file(READ ${IN} text)

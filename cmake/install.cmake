@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR): the game in
 # games/, its manual in section 6, the desktop entry and icons, the copyright and changelog.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package (`make deb`, tools/package.sh): one .deb made by CPack's DEB generator
 # from the install rules, installed under /usr, its version the project's.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Removes every file of MANIFEST (what `cmake --install` wrote, each path under DESTDIR),
 # then the game's own documentation folder when it is left empty.
 if(NOT EXISTS ${MANIFEST})

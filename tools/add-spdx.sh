@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts the licence's SPDX line at the top of every tracked source file that lacks it, in
 # the file's own comment syntax and after a first line that must stay first (#!, '\").
 # Run again, it changes nothing. With --check it only lists the files without the line

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Plays one scripted game of the real binary in an 80x50 pseudo-terminal, records every byte
 it writes with its time, and prints what a player would feel: animation timing, output size,
 idle and busy CPU, start-up time and memory."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the raster of a full frame: a table screen mid-hand drawn over and over, per frame
 // mean and median in microseconds.
 #include <algorithm>

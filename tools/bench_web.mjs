@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // The browser edition's figures, measured in one run of headless Chromium in real time: the
 // page's compressed size, its first frame, the CPU it takes while waiting at a prompt, the
 // durations of the animations of a whole game against the game's own delays, and the tones'

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds DIR quietly: the configure step's output only when it fails, of the
 # build only the steps that did something (no "Built target" or directory lines), errors and
 # warnings in full. Usage: [CONFIGURE_WITH=emcmake] tools/build.sh DIR [CMAKE OPTION...]

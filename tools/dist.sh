@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release files in OUT_DIR (default dist/): the source tarball of the tracked files,
 # blackjack-<version>.tar.gz, and, where `make web` exists, the browser edition's folder
 # zipped with its licence, blackjack-web-<version>.zip. The version is the project's (CMake).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of the named sets that are missing: with apt-get as root, with
 # sudo otherwise, or says exactly which to install. Silent when nothing is missing.
 # Usage: tools/ensure-packages.sh SET... (the sets are below; a set takes in others as @name).

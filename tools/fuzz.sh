@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz and runs each for the given seconds from its seed corpus: whole games, the
 # terminal renderer against libvterm, the key decoder. One line each: executions, seconds,

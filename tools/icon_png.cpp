@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the desktop icon from the game's own screen: an ace of hearts dealt by the game's
 // card drawing on the table's green, through the VGA raster, written as a square PNG.
 #include <algorithm>

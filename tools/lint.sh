@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cppcheck and clang-tidy on the game's own code (src/), both to be clean. The clang-tidy checks
 # and why are in .clang-tidy; the cppcheck findings left out are listed below with the reason.
 set -euo pipefail

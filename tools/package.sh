@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package in a Release build directory of its own (kept, so the next run
 # builds only what changed): the game with Debian's hardening flags, its data, then CPack.
 # usage: tools/package.sh [BUILD_DIR]   (default build-deb); prints the .deb's path last.

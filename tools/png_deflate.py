@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Rewrites a PNG with its image data deflated at the highest level (the C++ writers store
 it uncompressed), so an installed icon takes a few kilobytes instead of hundreds.
 

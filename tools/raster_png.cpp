@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the game on the headless console with typed keys and writes the raster of one of
 // its screens as a PNG, to look at the text mode or to compare a window's screenshot with it.
 #include <cstdint>

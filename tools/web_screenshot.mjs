@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes docs/web.png: the page in headless Chromium at 1024x768 with a hand on the table.
 import { Game } from '../tests/web/lib/game.mjs';
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Serves a folder (the browser edition's build-web/) on 127.0.0.1 until interrupted.
 import { serve } from '../tests/web/lib/server.mjs';
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Zips the browser edition's folder as a release file: the page's own files at the top of
 the folder under PREFIX/, and LICENSE.txt (the notice, the MIT text, the GPL-2 text of the
 font). Every entry carries the same time, so the same folder gives the same zip.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Plays the scripted game of bench.py in the window edition under a private Xvfb and prints
 what a player would feel: the first frame after start, CPU while waiting at a prompt, and the
 animation timing. Frames are seen from the X server (window_x11 record: the time each change

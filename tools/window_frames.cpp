@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window should show, from the headless game: plays typed keys on the headless
 // console and writes the window's picture (the raster scaled and letterboxed exactly as the
 // window does) at a screen the game stops at, or lists every frame the game shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window seen from the X server, for the window edition's tests and bench: `close`
 // asks a window to close as a window manager does; `record` prints, for every change of the
 // game's window, the time it arrived and the hash of the 720x400 raster it shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deck's generator: a linear congruential sequence, the same outputs for the same seed
 // on every machine.
 #include "deck/nodo.h"

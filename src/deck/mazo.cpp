@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deck list of a hand: built in order, drawn from at a random position, released.
 #include "deck/nodo.h"
 #include "screen/console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One card and the deck list of a hand: built in order, drawn from at random positions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where card nodes come from: the free store, without throwing, so that crea sees a failure.
 #include <new>
 

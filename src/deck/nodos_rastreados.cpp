@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the page's card nodes come from: the free store, without throwing, each node behind
 // a link into a ring of those alive, so that what a game left behind can be released.
 #include "deck/nodos_rastreados.h"

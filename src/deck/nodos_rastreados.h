@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card nodes that know one another, for the page: a game there can end in the middle of a
 // hand (out of memory while a deck is built) and the next game runs in the same memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state and its reset after every settled hand.
 #include "game/estado.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state: the globals through which every part of the game shares what it knows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game from the loading screen to its end: start menu, hands, play-again menu.
 #include "game/juego.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game from its first screen to its end: start menu, the loop of hands, the play-again
 // menu; the final score screen is in screen/puntosfinales.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: its options, then the game on the backend they choose.
 #include <cstdio>
 #include <memory>

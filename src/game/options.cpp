@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: its parsing (--help and --version come alone, one way of showing the game
 // and one palette at most) and the answers it gets.
 #include "game/options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The points on the table, the bet of a hand, and the settlement with its fanfare and banner.
 #include "rules/apuesta.h"
 

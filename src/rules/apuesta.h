@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The points, the bet of a hand, and the settlement with its fanfare and win banner.
 #pragma once
 

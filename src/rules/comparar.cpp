@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand controller: the deal, the decision pass after every change, the PC's drawing with
 // its five-card rule, and the hand menu.
 #include "rules/comparar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand controller: the deal, the decision pass, the hand menu and the PC's drawing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hand totals: every card scored for its side as it arrives, an ace at 11 while the total
 // allows it, and the new total shown in the side's area.
 #include "rules/sumas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hand totals: scoring one card for a side, aces at 11 or 1, and showing the total.
 #pragma once
 

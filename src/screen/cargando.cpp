@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screens: the loading bar that fills in five seconds, and the flashing title.
 #include "screen/cargando.h"
 

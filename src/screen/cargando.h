@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screens: the loading bar and the flashing title.
 #pragma once
 

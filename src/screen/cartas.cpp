@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card drawing on the table screen: the initial deal under the side titles, then each further
 // card of a side 4 columns right of the one before, covering its right part like a fanned hand.
 #include "screen/cartas.h"

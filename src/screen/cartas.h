@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card drawing on the table screen: the initial deal and each further card of a side.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing screen: the credits falling down a green frame, the farewell sweep, the end.
 #include "screen/creditos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-width double-line frame shared by the game's backdrops.
 #include "screen/marco.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-width double-line frame that the table, the title, the loading screen and the
 // credits are drawn in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where things go on the table screen of a hand, and the colours of the game's screens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backdrops: the green box of the title and final score, and the table screen of a hand.
 #include "screen/pantalla.h"
 

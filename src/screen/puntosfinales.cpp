@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final score screen: the points in the green box, a key, then the credits.
 #include "screen/puntosfinales.h"
 

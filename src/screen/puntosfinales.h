@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final score screen: the points the game ended with, then the credits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rejection of a menu answer: shown in the colour in force, then erased.
 #include "screen/rechazo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rejection of a menu answer: the blinking one of the bet prompt and the hand menu, and
 // the steady "OPCION NO VALIDA" of the start and play-again menus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deck list: building order, the generator, draws at every kind of position, release.
 #include <gtest/gtest.h>
 

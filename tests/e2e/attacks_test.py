@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Attacks on the real binary in tmux, each a case: signals the game has no use for, a second
 game on a held terminal, a game in the background or without a controlling terminal, closed
 standard descriptors, a sound device that blocks, floods of same-size resizes.

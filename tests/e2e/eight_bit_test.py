@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game under a plain C locale on a pseudo-terminal that plays a terminal of its own kind.
 
 Usage: eight_bit_test.py BINARY CASE. The stand-in terminal counts columns as an 8-bit

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Whole games and terminal life on the real binary in tmux, the calendar clock frozen.
 
 Usage: games_test.py BINARY CASE. With the clock frozen at 2000-01-01 00:00:00 UTC every draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the game: every allocation that may fail fails, the card nodes among them.
 #include <cstddef>
 #include <new>

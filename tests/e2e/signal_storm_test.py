@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Floods of the signals that end the game, on the real binary in tmux: whatever arrives during
 the way out, the terminal is given back whole and the game ends by the first signal.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Signals at random moments on the real binary in tmux: the terminal comes back every time.
 
 SIGINT, SIGTERM and SIGHUP (sent with kill, or Ctrl-C typed) end the game with status

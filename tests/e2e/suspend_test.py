@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Ctrl-Z, then one `fg`, brings the game back with its whole screen, however it was started.
 
 Usage: suspend_test.py BINARY HOW. HOW: direct, sh_c, bash_c, make or screen. An interactive

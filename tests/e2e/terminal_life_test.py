@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The terminal's side of the game's life in tmux: a window too small pauses the game, the
 failure shown at the end stays readable, a wait that cannot go on ends the game cleanly.
 

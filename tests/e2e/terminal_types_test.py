@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Terminal types the game cannot draw on are refused at once, before anything is sent; an
 unknown option is named.
 

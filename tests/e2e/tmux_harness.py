@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives the real game in tmux panes: start it, type, resize, read cells with their colours, and
 wait for conditions on the screen, the process or its files."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend with a wait that fails as asked, for the end-to-end test of how the
 // game then ends. Usage: wait_failure ERROR [TIMES]: the wait fails with errno ERROR (a
 // number) TIMES times (every time if not given), then waits as usual; one 300 ms delay,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The window edition under Xvfb: whole games played with xdotool, every screen the game
 stops at compared pixel by pixel with the headless game's raster for the same keys and
 calendar second, and the ways out.

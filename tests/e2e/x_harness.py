@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The window edition under a private Xvfb: the server, the game, keys through xdotool and
 screenshots of the window as RGB pixels, compared with the window_frames tool's pictures."""
 

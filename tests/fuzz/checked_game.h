@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games on the headless console with the game state, the deck and the end of the game
 // checked at every point where the game blocks: the shared harness of the fuzzer, the soak test
 // and the hostile-input table.

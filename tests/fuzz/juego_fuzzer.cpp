@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays whole games from arbitrary bytes and stops at the first broken rule: the first three
 // bytes choose the calendar clock and an allocation failure, the rest are the keys, and then
 // input ends, after which the game must end by itself.

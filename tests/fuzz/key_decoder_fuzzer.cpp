@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder from arbitrary bytes. The input chooses a stream of pieces (typed keys,
 // key sequences, terminal replies, mouse reports, bracketed paste, UTF-8 and broken UTF-8)
 // and where the reads split it; what comes out must be the keys typed, in order: no key lost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal renderer against libvterm from arbitrary bytes: the first byte chooses the
 // kind of terminal, the rest the grids, the resizes and the notice (vterm/grid_script.h).
 // The first cell that differs aborts with the frame, the cell, the grid's and the emulator's.

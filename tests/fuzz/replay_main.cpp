@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs saved fuzzer inputs (files, or folders of them) through the fuzz target once each, so
 // that every build checks the seed corpus and the inputs that once broke the game.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every draw from the deck checked on its way, in the fuzzer and the soak test (linked with
 // -Wl,--wrap for retirar): the count the caller holds is the length of the list, the list is
 // the building order with cards missing, and the drawn card comes out unlinked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-hand reset of the game state.
 #include <gtest/gtest.h>
 

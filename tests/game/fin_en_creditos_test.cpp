@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checked game that ends where the credits begin (the fuzzer's fast mode): it stops at the
 // credits' first screen with the exit's checks, from each way into the credits.
 #include <gtest/gtest.h>

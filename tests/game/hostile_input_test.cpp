@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile input at every question of the game, each followed by the end of input: a line of
 // 10,000 characters, control bytes, arrow and function keys, bytes above 127 and broken UTF-8,
 // Ctrl-D and Ctrl-Z, a closed input. Each gets the answer of the question it reaches and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop of hands and the play-again menu, through whole games on scripted keys. At second 0
 // every draw takes the head of the deck: the player gets A, 2 (13) and the PC 3, 4 (7); a stand
 // lets the PC draw 5 and 6 and win with 18.

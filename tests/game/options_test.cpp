@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: --help and --version alone, anything else a usage error.
 #include "game/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start menu: its lines, invalid answers one character at a time, leaving, end of input.
 #include <gtest/gtest.h>
 

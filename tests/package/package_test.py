@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Debian package and the install rules, from the outside.
 
 Usage: package_test.py CASE SOURCE_DIR PACKAGE_BUILD_DIR VERSION. The case `build` makes the

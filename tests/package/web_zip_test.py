@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The browser edition's release zip (tools/web_zip.py) from a stand-in build folder: the
 page's files and the licence under one folder, the build's own files left out, the same
 bytes on every run, and a clear refusal when the page is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points, the bet prompt with its rejections and the bankrupt notice, and both settlements
 // with their fanfare and win banner.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole hands played by the controller on a chosen deck order: the deal's 21s, the PC drawing
 // on ties, stands, both five-card rules, and the hand menu's answers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games from the loading screen to their end, on scripted keys. At second 0 every
 // draw takes the head of a fresh deck: the player is dealt A, 2 (13), the PC 3, 4 (7), and
 // the further cards come 5, 6, 7, 8, 9 of hearts in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hand totals: aces at 11 or 1 card by card, for either side, and the total line it shows.
 #include <gtest/gtest.h>
 

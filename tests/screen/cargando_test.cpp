@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loading screen with its bar and counts, and the flashing title that follows it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card drawing: the initial deal and further cards, cell by cell with their colours.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The credits: headings, falling lines, the farewell sweep with its colours, and the exit;
 // and a whole game from the loading bar to that exit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The green box and the table screen: their cells, their colours and the banner's unrolling.
 #include <gtest/gtest.h>
 

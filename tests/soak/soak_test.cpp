@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hundred thousand hands on the headless console, each question answered as it comes: the
 // game state holds at every blocking point, no card node outlives its hand, and the heap and
 // the resident memory stay flat from the first thousand hands to the last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh headless console and a fresh game for every test (and every case of a table), a
 // deck of chosen cards, and ways to read the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole 80-column rows of the double-line frame, to compare screens with row by row.
 #pragma once
 

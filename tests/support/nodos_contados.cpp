@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card nodes for the tests, the fuzzer and the soak: every node alive is kept in a set, so a
 // test can tell none leaked and clean up a game that ended mid-hand, and an allocation can be
 // made to fail. Linked instead of src/deck/nodos.cpp.

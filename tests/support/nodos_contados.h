@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accounting of card nodes in the tests: nodos_contados.cpp stands in for the game's own
 // allocation of NODO, counting every node alive and failing on request.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console that notes how deep the stack is at every key read, so that a test can tell a
 // question asked over and over runs in a loop rather than by calling itself again.
 #pragma once

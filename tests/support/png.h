@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes RGBA pixels as an uncompressed PNG file (stored deflate blocks), for looking at a
 // raster and for comparing it with a screenshot; no library needed.
 #pragma once

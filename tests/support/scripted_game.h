@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game on the headless console with typed keys and a chosen calendar second, for the
 // tools that show or compare its screens (a PNG, the window's frames, the page's screens).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libvterm behind the emulator's interface, with the one translation this version needs.
 #include "vterm/emulator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal emulator in memory (libvterm): takes the bytes a terminal would get and tells
 // what each cell then shows, as a terminal's user would see it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid operations a game performs, chosen at random, and the terminal sizes it may meet.
 #include "vterm/grid_script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sequences of grids chosen by bytes (a fuzzer's input, or random ones): random cells and
 // runs, clears, scrolls, colour-only changes, the farewell's sweep, resizes down to the
 // too-small notice and back; each frame drawn through the renderer check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer writing into libvterm, and what each cell must show.
 #include "vterm/renderer_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal renderer checked against a terminal emulator: the renderer draws a grid for
 // one kind of terminal (its terminfo entry, Unicode or stand-ins, its colours), the frame
 // goes into libvterm, and every cell the emulator then shows must be the grid's cell as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal shows is the grid: every frame of whole games and of random grids, drawn by
 // the renderer for each kind of terminal and read back from libvterm.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the game on the headless console with typed keys and prints, as JSON, what the page
 // must show for the same keys and calendar second: the screen at every key read and at the
 // exit, the tones, the time the game spent in delays before each read, and the raster's own

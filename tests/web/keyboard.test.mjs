@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game on the page played with the keyboard under virtual time: at every key read the
 // canvas shows, cell by cell, what the headless backend shows for the same keys and second;
 // the tones are the game's; the end leaves the last screen and a play-again button, and the

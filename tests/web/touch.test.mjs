@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on a touch screen with no audio allowed: the keypad shows, a tap on the screen is
 // "any key", the keypad's keys answer the menus, and the game plays on silently.
 import assert from 'node:assert/strict';

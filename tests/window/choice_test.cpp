@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the game opens its window: asked for, or started with no terminal where a display is.
 #include "screen/console/factory/backend_factory.h"
 

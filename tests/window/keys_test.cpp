@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys mean what the terminal's do: a table of key presses and of typed text.
 #include "screen/console/window/keys.h"
 

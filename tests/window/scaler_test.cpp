@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's geometry: the 4:3 box in windows of every shape, which source pixel each
 // window pixel shows, and the part of a frame that changed.
 #include "screen/console/window/scaler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the console needs from the world outside it: showing the screen, keys, time, the
 // speaker and the way out. One implementation plays in a terminal, one runs the tests.
 #pragma once

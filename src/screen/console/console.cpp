@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console operations the game calls, over one screen model and one backend.
 #include "screen/console/console.h"
 

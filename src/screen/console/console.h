@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console operations the game calls, under the names it knows them by. Every one of them
 // changes the screen model first; the backend only shows it, at the points where the game
 // blocks (a delay, a key or a line, the exit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of code page 437 in Unicode, with line-drawing and ASCII stand-ins.
 #include "screen/console/cp437.h"
 

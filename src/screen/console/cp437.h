@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 for screens that are not a PC's: the Unicode glyph of each of the 256 codes,
 // the code of a typed Unicode character, and the stand-ins for terminals without Unicode.
 #pragma once

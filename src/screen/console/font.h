@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8x8 code page 437 font of the VGA text mode, generated in the build from the
 // installed console fonts (see tools/font_table.py).
 #pragma once

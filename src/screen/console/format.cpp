@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter behind attributed output.
 #include "screen/console/format.h"
 

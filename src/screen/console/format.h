@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter behind attributed output: %d, %c and %s, type-safe. A '%' that starts no
 // conversion it knows is printed as it stands, with the rest of the format.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output rules of the text console: wrap after column 80, scroll past row 50, and the
 // four control codes the console acts on.
 #include "screen/console/grid.h"

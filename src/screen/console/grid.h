@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen as the game sees it: 80x50 cells of a code page 437 character and an
 // attribute byte, one cursor and one current attribute. Pure: no I/O, no clock.
 #pragma once

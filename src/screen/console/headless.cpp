@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test backend: virtual time, scripted keys, and a timeline of what the game did.
 #include "screen/console/headless.h"
 

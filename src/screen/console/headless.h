@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend the tests run on: a virtual clock that only delays advance, a calendar second
 // the test chooses, scripted key presses, and a timeline of everything the game did.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key press as the console hands it to the game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line discipline behind cin and getchar.
 #include "screen/console/line_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line discipline: key presses become typed lines, echoed at the cursor as plain output,
 // with Backspace editing and an end of input that stays ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deadlines of consecutive delays on one monotonic timeline.
 #include "screen/console/pacing.h"
 

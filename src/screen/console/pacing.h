@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timeline of delays: one delay's deadline follows on from the one before, so the time
 // spent drawing between them does not add up over a long animation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the text grid as the VGA's 80x50 text mode: 9x8 cells, the palette, blink and cursor.
 #include "screen/console/raster.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x50 text screen as a VGA card shows it: 720x400 pixels, cells of 9x8 with 8x8
 // glyphs of code page 437, the VGA palette, the blink attribute and the underline cursor.
 // Pure: the backends that show pixels (the window, the page) only present what this draws.

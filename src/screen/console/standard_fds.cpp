@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closed standard descriptors filled with /dev/null.
 #include "screen/console/standard_fds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input, output and error that the parent left closed, filled with /dev/null.
 #pragma once
 

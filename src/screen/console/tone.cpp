@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Square-wave samples for the speaker's tones.
 #include "screen/console/tone.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's card nodes: a deck left half built is released afterwards, and nodes released
 // the ordinary way (libera, delete) are not released twice.
 #include "deck/nodos_rastreados.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 glyphs, the typed characters that map back to it, and the stand-ins.
 #include "screen/console/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and lines: getch, the echo of line input, cin extraction, getchar with fflush, the end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model through the console operations: cursor, colours, both output channels.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The delays' timeline: drawing time does not add up, a key wait or a long stop restarts it.
 #include "screen/console/pacing.h"
 

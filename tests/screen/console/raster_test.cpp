@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text mode in pixels from the grid alone: where glyphs land, the ninth dot, the colours,
 // the blink attribute, the underline cursor and the phase clock.
 #include "screen/console/raster.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delays, tones, the calendar and the exit as the headless backend records them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's samples: a square wave of the right period and loudness, its phase running
 // on across buffers and tone changes, silence as zeros; and the frequency handed over.
 #include "screen/console/tone.h"

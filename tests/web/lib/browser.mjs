@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, through puppeteer-core: a fresh profile, nothing fetched in the
 // background, audio allowed to start without a gesture.
 import { mkdtemp, rm } from 'node:fs/promises';

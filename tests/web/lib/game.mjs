@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving the page in headless Chromium: its build and server, the expected screens of the
 // headless backend, virtual time, keys and taps, and the canvas decoded cell by cell.
 import { execFileSync } from 'node:child_process';

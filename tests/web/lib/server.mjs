@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static file server on 127.0.0.1 for one folder (the page's build), on a free port.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';

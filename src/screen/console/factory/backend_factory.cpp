@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backends and the choice between them: the terminal, or the window.
 #include "screen/console/factory/backend_factory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chooses how the game is shown, from the command line and the environment, and starts it:
 // the one place that knows every backend.
 #pragma once

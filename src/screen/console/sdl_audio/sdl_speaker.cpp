@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's square wave played on an SDL2 audio device (audio only: no window).
 #include "screen/console/sdl_audio/sdl_speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker on SDL2 audio: a square wave at the frequency last asked for. The device
 // opens in the background, so start-up never waits for a sound server; without one the
 // game is silent, and says nothing about it. Needs no window: a terminal can use it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC attribute bytes to terminal colours and attributes.
 #include "screen/console/terminal/attribute.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a PC attribute byte looks like on a terminal: colour numbers and the bold and blink
 // attributes, for terminals of direct colour, 256, sixteen, eight or no colours.
 #pragma once

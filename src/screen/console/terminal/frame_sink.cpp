@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames gathered in a memory file and sent whole.
 #include "screen/console/terminal/frame_sink.h"
 

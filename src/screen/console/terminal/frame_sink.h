@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where curses writes a frame: a memory file, sent to the terminal as one write wrapped in
 // synchronized output, so a terminal never shows half a frame and a slow link gets one packet.
 #pragma once

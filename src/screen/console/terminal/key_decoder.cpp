@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder: a table of escape sequences, the shape of unknown ones, the terminal's
 // answers and reports (dropped), and UTF-8.
 #include "screen/console/terminal/key_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes typed at a terminal to key presses: escape sequences from a table, UTF-8 to code
 // page 437, Enter and Backspace in the console's codes; the terminal's own answers and
 // reports are dropped. Time comes from outside, so the waits are tested without sleeping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The too-small notice, laid out on a terminal of any size.
 #include "screen/console/terminal/notice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice a terminal too small for the game shows instead: its text and its layout as
 // cells. Pure: no curses, no I/O.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ncursesw renderer: curses set-up, cells to curses characters and colour pairs, the
 // terminal's size, and its terminfo strings. Curses writes into the frame sink.
 #include "screen/console/terminal/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model shown on a terminal through ncursesw: the grid at the top-left, only the
 // cells that changed (screen_diff.h), each frame as one write (frame_sink.h); the notice
 // (notice.h) instead when the terminal is too small. All the curses calls are here.

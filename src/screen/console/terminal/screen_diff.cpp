@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells a frame changes, and the stretch of each row that carries them.
 #include "screen/console/terminal/screen_diff.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a frame changes on the terminal: the cells the terminal shows, kept from frame to
 // frame, and for each row the one stretch of cells to send. Pure: no curses, no I/O.
 #pragma once

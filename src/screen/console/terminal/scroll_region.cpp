@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole screen as the scrolling region, through tputs.
 #include "screen/console/terminal/scroll_region.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminfo string that makes the whole screen the scrolling region, written out with its
 // padding. Apart from the renderer because term.h's capability macros clash with its names.
 #pragma once

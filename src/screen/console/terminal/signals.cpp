@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-pipe signal handling and the crash handlers.
 #include "screen/console/terminal/signals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals while the game runs: handlers that only note the signal in a pipe (the event loop
 // reads it at its next wake-up), and crash handlers that give the terminal back and die.
 #pragma once

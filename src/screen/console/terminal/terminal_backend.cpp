@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend: the event loop behind delays and key reads (keys, signals and the
 // clock), and the one way back to the terminal as it was.
 #include "screen/console/terminal/terminal_backend.h"

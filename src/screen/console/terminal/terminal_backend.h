@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend the game is played on: a real terminal on standard input and output, with
 // the speaker on the sound card.
 #pragma once

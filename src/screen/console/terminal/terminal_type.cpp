@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal type check, from the terminal's description alone.
 #include "screen/console/terminal/terminal_type.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal named by $TERM can show the game: known, and able to put the cursor
 // anywhere on a screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal modes and standard error: saved once, changed for the game, given back.
 #include "screen/console/terminal/tty.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's modes and the process's standard error, saved at start and given back on
 // every way out, including from a crash handler (those parts are async-signal-safe).
 #pragma once

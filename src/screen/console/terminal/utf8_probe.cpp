@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 probe: one character, a cursor position query, a short wait for the answer.
 #include "screen/console/terminal/utf8_probe.h"
 

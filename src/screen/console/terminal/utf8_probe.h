@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal shows UTF-8, found by asking it: where its cursor stands after one
 // character of two bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write() until everything is written, with nothing but write() and errno.
 #include "screen/console/terminal/write_all.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One write to a terminal, finished however many pieces the kernel takes it in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames drawn once per phase, and the rectangle of pixels that changed.
 #include "screen/console/web/frame_cache.h"
 

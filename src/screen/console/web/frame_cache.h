@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames of one screen, drawn once per phase of its blink and cursor, and the part of
 // the canvas each change needs: a blinking cursor repaints one cell, not the whole frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game, joined to the front of blackjack.js: the canvas, the keys and
 // the touch keypad, the speaker on Web Audio, the buttons. Events only queue keys and wake
 // the game's pending wait; the game calls in here, and is called only to start a game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls into the page, as JavaScript functions of the module (they find page.js's
 // object as Module.page).
 #include "screen/console/web/page_bridge.h"

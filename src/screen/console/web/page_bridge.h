@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the C++ side asks of the page around it (page.js): pixels, keys, the speaker and
 // the clocks. Every call goes from the game to the page; the page never calls the game.
 #pragma once

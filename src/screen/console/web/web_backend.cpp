@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's backend: draws at the blocking points, sleeps through delays to their
 // deadlines, waits for keys with a deadline only while a character on screen blinks (the
 // page blinks the cursor by itself).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend of the browser page: the raster on a canvas, keys from the page's queue,
 // delays and key waits as suspensions of the game (Asyncify), tones on Web Audio.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's entry: one whole game from the loading screen to the farewell, as many times
 // as the player asks. The page calls it when the module is ready and from its play-again
 // button, never while a game is running.

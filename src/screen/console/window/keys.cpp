@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translation of SDL's key presses and text input into the console's keys.
 #include "screen/console/window/keys.h"
 

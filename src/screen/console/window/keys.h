@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys of the window as the terminal gives them: typed text in code page 437, Enter,
 // Backspace and the controls from key presses, one special press for every other key;
 // and the window's own keys (full screen, Ctrl-C).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL side of the window: the picture goes into the window's own surface (no renderer,
 // so no GPU context to start and nothing to compile), and only the rectangle that changed
 // is sent to the display: a cursor's blink costs a few hundred pixels.

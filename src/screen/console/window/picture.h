@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window that shows the raster: an SDL window whose surface holds the picture,
 // letterboxed 4:3 in black, full screen on request. Only the part of a frame that changed
 // is scaled and sent, and the last frame is kept, so that an expose or a resize is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letterboxing and nearest-neighbour scaling of the raster, in whole numbers so that every
 // backend and every test gets the same pixels.
 #include "screen/console/window/scaler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster shown in a window of any size: where the 4:3 picture sits (letterboxed in
 // black) and its pixels, scaled nearest-neighbour so that glyph edges stay crisp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's event loop: it sleeps in SDL's event wait up to the next deadline (the end
 // of a delay, the next cursor or blink phase), draws only at the game's blocking points,
 // and repaints from the last frame when the window asks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend of the window edition: the screen drawn as the VGA card showed it, in an SDL
 // window, keys from the window, the speaker on the sound card.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC attribute byte on terminals of direct colour, 256, sixteen, eight and no colours,
 // for all 256 bytes; the VGA colours in the colour cube; which palette a terminal gets.
 #include "screen/console/terminal/attribute.h"

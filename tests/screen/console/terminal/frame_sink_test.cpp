@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as curses writes them, sent whole between the synchronized-output markers.
 #include "screen/console/terminal/frame_sink.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes from the terminal to key presses: sequences, UTF-8, the wait for the rest of a
 // sequence (on a clock the test sets), and input in awkward pieces.
 #include "screen/console/terminal/key_decoder.h"

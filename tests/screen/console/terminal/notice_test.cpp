@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice shown instead of the game on a terminal too small for it: its text, and its
 // layout on terminals from roomy to absurd.
 #include "screen/console/terminal/notice.h"

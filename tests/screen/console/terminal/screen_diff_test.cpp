@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a frame sends: the stretch of each changed row, blanks that need not be sent, and a
 // screen that must be sent whole.
 #include "screen/console/terminal/screen_diff.h"

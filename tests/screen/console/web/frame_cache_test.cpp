@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's frames: what the canvas is sent when the screen, the cursor or the blink changes.
 #include "screen/console/web/frame_cache.h"
 
