@@ -247,6 +247,16 @@ def report(run):
     return rows
 
 
+def print_table(title, rows):
+    """The figures as a Markdown table under `title`; exits 1 when any misses its target."""
+    print(f"{title}\n")
+    print("| figure | target | measured | holds |")
+    print("|---|---|---|---|")
+    for name, target, measured, ok in rows:
+        print(f"| {name} | {target} | {measured} | {'yes' if ok else 'NO'} |")
+    sys.exit(0 if all(r[3] for r in rows) else 1)
+
+
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/blackjack"
     run = Run(binary)
@@ -257,12 +267,7 @@ def main():
                 f.write(b"%.6f %d\n" % (now, len(data)) + data + b"\n")
     run.analyse()
     rows = report(run)
-    print(f"Benchmark of {binary} on {datetime.date.today()}, {os.cpu_count()} cores\n")
-    print("| figure | target | measured | holds |")
-    print("|---|---|---|---|")
-    for name, target, measured, ok in rows:
-        print(f"| {name} | {target} | {measured} | {'yes' if ok else 'NO'} |")
-    sys.exit(0 if all(r[3] for r in rows) else 1)
+    print_table(f"Benchmark of {binary} on {datetime.date.today()}, {os.cpu_count()} cores", rows)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 from x_harness import CALENDAR, TITLE, WindowGame, Xvfb  # noqa: E402
+from bench import print_table  # noqa: E402  (tools/, this script's own folder)
 
 KEYS = "x1\n3\n2\n2\nxx"
 
@@ -177,12 +178,7 @@ def main():
     result, marks = run(str(build / "blackjack"), str(build / "window_frames"),
                         str(build / "window_x11"))
     rows = report(result, marks)
-    print(f"\nWindow edition under Xvfb, {datetime.date.today()}, {os.cpu_count()} cores\n")
-    print("| figure | target | measured | holds |")
-    print("|---|---|---|---|")
-    for name, target, measured, ok in rows:
-        print(f"| {name} | {target} | {measured} | {'yes' if ok else 'NO'} |")
-    sys.exit(0 if all(r[3] for r in rows) else 1)
+    print_table(f"\nWindow edition under Xvfb, {datetime.date.today()}, {os.cpu_count()} cores", rows)
 
 
 if __name__ == "__main__":

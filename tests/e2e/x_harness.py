@@ -14,7 +14,21 @@ CALENDAR = 946684800  # 2000-01-01 00:00:00 UTC, the frozen calendar of the game
 TITLE = "BLACK JACK"
 
 
-class Xvfb:
+class _Server:
+    """A helper process that lives for a `with` block."""
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Xvfb(_Server):
     """A private X server on a free display number, chosen by the server (-displayfd)."""
 
     def __init__(self, size="1024x768x24"):
@@ -30,18 +44,9 @@ class Xvfb:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
 
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
-class WindowManager:
+class WindowManager(_Server):
     """evilwm on the display: small, and it honours a window's full-screen requests (EWMH)."""
 
     def __init__(self, x):
@@ -59,15 +64,6 @@ class WindowManager:
                 raise RuntimeError("evilwm did not start")
             time.sleep(0.05)
 
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 def read_ppm(data):
