@@ -100,13 +100,13 @@ TEST(Scaler, EveryPixelComesFromItsSourceAndAPartMatchesTheWhole) {
 TEST(Difference, IsTheSmallestBoxAroundTheChangedPixels) {
   const auto before = numbered_frame();
   auto after = before;
-  EXPECT_EQ(difference(before, after), Box{});
+  EXPECT_EQ(raster::changed_area(before, after), Box{});
   after[4 * (10 * raster::kWidth + 700) + 1] ^= 1;
   after[4 * (300 * raster::kWidth + 5)] ^= 1;
-  EXPECT_EQ(difference(before, after), (Box{5, 10, 696, 291}));
+  EXPECT_EQ(raster::changed_area(before, after), (Box{5, 10, 696, 291}));
   auto last = before;
   last[raster::kFrameBytes - 1] ^= 1;
-  EXPECT_EQ(difference(before, last), (Box{raster::kWidth - 1, raster::kHeight - 1, 1, 1}));
+  EXPECT_EQ(raster::changed_area(before, last), (Box{raster::kWidth - 1, raster::kHeight - 1, 1, 1}));
 }
 
 }  // namespace

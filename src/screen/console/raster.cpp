@@ -143,4 +143,32 @@ void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
   }
 }
 
+Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
+  if (before.size() < kFrameBytes || after.size() < kFrameBytes) return kWholeFrame;
+  constexpr std::size_t kRowBytes = std::size_t{kWidth} * kBytesPerPixel;
+  const std::uint8_t* a = before.data();
+  const std::uint8_t* b = after.data();
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    if (std::memcmp(a + y * kRowBytes, b + y * kRowBytes, kRowBytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  if (top < 0) return {};
+  int left = kWidth;
+  int right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* ra = a + y * kRowBytes;
+    const std::uint8_t* rb = b + y * kRowBytes;
+    int x = 0;
+    while (x < left && std::memcmp(ra + x * kBytesPerPixel, rb + x * kBytesPerPixel, kBytesPerPixel) == 0) ++x;
+    left = std::min(left, x);
+    int r = kWidth - 1;
+    while (r > right && std::memcmp(ra + r * kBytesPerPixel, rb + r * kBytesPerPixel, kBytesPerPixel) == 0) --r;
+    right = std::max(right, r);
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace con::raster

@@ -33,6 +33,22 @@ Phase phase_at(std::int64_t elapsed_ms, bool cursor);
 // Milliseconds from `elapsed_ms` until the phase next changes (for a backend's wait).
 std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor);
 
+// A rectangle of the frame's pixels.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const Area&) const = default;
+};
+inline constexpr Area kWholeFrame{0, 0, kWidth, kHeight};
+
+// The smallest area holding every pixel where two frames differ (empty when none): what a
+// backend that keeps the last frame needs to send again. A span shorter than a frame counts
+// as changed everywhere.
+Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after);
+
 // Draws `grid` into `rgba` (kFrameBytes: rows top to bottom, R G B A per pixel, A = 255).
 // A span smaller than kFrameBytes is left untouched.
 void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba);

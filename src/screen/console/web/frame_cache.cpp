@@ -11,28 +11,6 @@ namespace {
 constexpr std::size_t kRowBytes = std::size_t{raster::kWidth} * raster::kBytesPerPixel;
 }
 
-Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b) {
-  int top = -1, bottom = -1;
-  for (int y = 0; y < raster::kHeight; ++y) {
-    if (std::memcmp(a + y * kRowBytes, b + y * kRowBytes, kRowBytes) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-  }
-  if (top < 0) return {};
-  int left = raster::kWidth, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* ra = a + y * kRowBytes;
-    const std::uint8_t* rb = b + y * kRowBytes;
-    int x = 0;
-    while (x < left && std::memcmp(ra + x * 4, rb + x * 4, 4) == 0) ++x;
-    left = std::min(left, x);
-    int r = raster::kWidth - 1;
-    while (r > right && std::memcmp(ra + r * 4, rb + r * 4, 4) == 0) --r;
-    right = std::max(right, r);
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
 namespace {
 // Uninitialised on purpose: every byte is drawn or copied before it is read.
 std::unique_ptr<std::uint8_t[]> new_frame() { return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[raster::kFrameBytes]); }
@@ -55,7 +33,7 @@ FrameCache::Update FrameCache::show(const Grid& grid, raster::Phase phase) {
   }
   if (!shown_) shown_ = new_frame();
   Rect changed{0, 0, raster::kWidth, raster::kHeight};
-  if (shown_valid_) changed = changed_rect(shown_.get(), frame);
+  if (shown_valid_) changed = raster::changed_area({shown_.get(), raster::kFrameBytes}, {frame, raster::kFrameBytes});
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     const std::size_t at = y * kRowBytes + std::size_t{4} * changed.x;
     std::memcpy(shown_.get() + at, frame + at, std::size_t{4} * changed.w);

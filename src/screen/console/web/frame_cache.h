@@ -12,17 +12,7 @@
 
 namespace con::web {
 
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool empty() const { return w == 0 || h == 0; }
-  bool operator==(const Rect&) const = default;
-};
-
-// The smallest rectangle holding every pixel where two frames differ (empty if none).
-Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b);
+using Rect = raster::Area;
 
 class FrameCache {
  public:

@@ -14,32 +14,8 @@ namespace con::window {
 namespace {
 
 constexpr std::size_t kPitch = std::size_t{raster::kWidth} * raster::kBytesPerPixel;
-const Box kWhole{0, 0, raster::kWidth, raster::kHeight};
 
 }  // namespace
-
-Box difference(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
-  if (before.size() < raster::kFrameBytes || after.size() < raster::kFrameBytes) return kWhole;
-  int top = raster::kHeight;
-  int bottom = -1;
-  int left = raster::kWidth;
-  int right = -1;
-  for (int y = 0; y < raster::kHeight; ++y) {
-    const std::uint8_t* a = before.data() + kPitch * static_cast<std::size_t>(y);
-    const std::uint8_t* b = after.data() + kPitch * static_cast<std::size_t>(y);
-    if (std::memcmp(a, b, kPitch) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int x = 0;
-    while (std::memcmp(a + 4 * x, b + 4 * x, 4) == 0) ++x;
-    left = std::min(left, x);
-    x = raster::kWidth - 1;
-    while (std::memcmp(a + 4 * x, b + 4 * x, 4) == 0) --x;
-    right = std::max(right, x);
-  }
-  if (bottom < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
 
 Picture::~Picture() { close(); }
 
@@ -70,7 +46,7 @@ bool Picture::fit() {
   scaler_.resize(box_.w, box_.h);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   painted_ = true;
-  paint(kWhole);
+  paint(raster::kWholeFrame);
   SDL_UpdateWindowSurface(window_);
   return true;
 }
@@ -95,7 +71,7 @@ void Picture::paint(Box source) {
 
 void Picture::show(std::span<const std::uint8_t> frame, std::optional<Box> changed) {
   if (window_ == nullptr || frame.size() < raster::kFrameBytes) return;
-  const Box part = !painted_ ? kWhole : changed ? *changed : difference(frame_, frame);
+  const Box part = !painted_ ? raster::kWholeFrame : changed ? *changed : raster::changed_area(frame_, frame);
   if (part.w <= 0 || part.h <= 0) return;
   for (int y = part.y; y < part.y + part.h; ++y) {
     const std::size_t at = kPitch * static_cast<std::size_t>(y) + std::size_t{4} * static_cast<std::size_t>(part.x);

@@ -17,9 +17,6 @@
 
 namespace con::window {
 
-// The part of `after` that differs from `before` (both raster frames), empty if none.
-Box difference(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after);
-
 class Picture {
  public:
   // The size the window opens at: the raster shown 4:3.

@@ -7,15 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "screen/console/raster.h"
+
 namespace con::window {
 
-struct Box {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const Box&) const = default;
-};
+// A rectangle of pixels, of the raster or of the window.
+using Box = raster::Area;
 
 // The largest 4:3 box centred in a `width` x `height` output (empty for an empty output).
 // 720x400 shown 4:3 is 720x540: the PC monitor's pixels are 1.35 times taller than wide.

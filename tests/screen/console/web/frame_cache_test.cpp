@@ -24,17 +24,17 @@ con::Grid with_text(std::uint8_t attr) {
 
 TEST(ChangedRect, BoundsEveryDifferingPixel) {
   std::vector<std::uint8_t> a(r::kFrameBytes), b(r::kFrameBytes);
-  EXPECT_TRUE(con::web::changed_rect(a.data(), b.data()).empty());
+  EXPECT_TRUE(r::changed_area(a, b).empty());
   struct Case { int x, y; } cases[] = {{0, 0}, {719, 399}, {5, 7}};
   for (const auto& c : cases) {
     b = a;
     b[(c.y * r::kWidth + c.x) * 4 + 3] = 1;  // only the alpha byte of one pixel
-    EXPECT_EQ(con::web::changed_rect(a.data(), b.data()), (Rect{c.x, c.y, 1, 1}));
+    EXPECT_EQ(r::changed_area(a, b), (Rect{c.x, c.y, 1, 1}));
   }
   b = a;
   b[(3 * r::kWidth + 700) * 4] = 1;
   b[(300 * r::kWidth + 2) * 4] = 1;
-  EXPECT_EQ(con::web::changed_rect(a.data(), b.data()), (Rect{2, 3, 699, 298}));
+  EXPECT_EQ(r::changed_area(a, b), (Rect{2, 3, 699, 298}));
 }
 
 TEST(FrameCache, FirstFrameWholeThenOnlyWhatChanged) {
