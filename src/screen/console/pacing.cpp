@@ -2,9 +2,17 @@
 // Deadlines of consecutive delays on one monotonic timeline.
 #include "screen/console/pacing.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 namespace con {
+
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
 
 std::int64_t Pacing::next_deadline(std::int64_t now_ns, int ms) {
   const std::int64_t length = static_cast<std::int64_t>(std::max(ms, 0)) * 1'000'000;

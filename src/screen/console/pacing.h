@@ -7,6 +7,9 @@
 
 namespace con {
 
+// Nanoseconds on the system's monotonic clock, the one the deadlines of native backends run on.
+std::int64_t monotonic_ns();
+
 class Pacing {
  public:
   // Further behind than this (the game was stopped, the machine was busy) the timeline

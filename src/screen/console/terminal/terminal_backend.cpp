@@ -50,12 +50,6 @@ void restore_at_exit() {
   std::abort();
 }
 
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
 
 bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
