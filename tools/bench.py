@@ -18,6 +18,7 @@ import time
 import pyte
 
 COLS, ROWS = 80, 50
+BLANKS = ("", " ", "\xa0")
 FAKETIME_LIBS = ["/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"]
 
@@ -87,7 +88,9 @@ class Run:
         self.rusage = None
 
     def snapshot(self):
-        return [[(c.data, c.fg, c.bg, c.bold) for c in
+        # What a player sees: a blank shows its background only, so that a blank sent again
+        # in another foreground is no change.
+        return [[(" ", c.bg) if c.data in BLANKS else (c.data, c.fg, c.bg, c.bold) for c in
                  (self.screen.buffer[y][x] for x in range(COLS))] for y in range(ROWS)]
 
     def text(self, row, x, n):
