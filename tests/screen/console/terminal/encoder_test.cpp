@@ -124,9 +124,10 @@ class Terminal {
     encoder_.show_cursor(row, col);
     encoder_.discard();
   }
-  // Sends `cells` at `col` of `row` in a row of the terminal's own blanks (which stay).
+  // Sends `cells` at `col` of `row` in a row of the grid's 80 cells (the terminal may be
+  // wider), the others the terminal's own blanks, which stay.
   std::string put(int row, int col, const std::vector<TerminalCell>& cells) {
-    std::vector<TerminalCell> line(static_cast<std::size_t>(cols_), stays(" "));
+    std::vector<TerminalCell> line(static_cast<std::size_t>(std::min(cols_, 80)), stays(" "));
     std::copy(cells.begin(), cells.end(), line.begin() + col);
     encoder_.put_row(row, line, col, col + static_cast<int>(cells.size()) - 1);
     return take();
