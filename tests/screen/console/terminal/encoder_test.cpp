@@ -90,6 +90,7 @@ const Variant kWrapAtOnceNothing = [](Capabilities& c) {
   c.smam = c.rmam = c.ich = c.ich1 = c.smir = c.rmir = "";
 };
 const Variant kNoMargin = [](Capabilities& c) { c.am = c.xenl = false; };
+const Variant kNoMsgr = [](Capabilities& c) { c.msgr = false; };
 
 constexpr const char* kBlock = "\xE2\x96\x88";  // U+2588, three bytes
 
@@ -252,6 +253,24 @@ TEST(EncoderTest, ColoursAndAttributesAreSentWhereTheyChangeInOneSequence) {
     t.cursor_at(3, 0);
     t.put(3, 0, {c.before});
     EXPECT_EQ(t.put(3, 1, {c.cell}), c.sent);
+  }
+}
+
+TEST(EncoderTest, ColoursGoOffBeforeAMoveOnlyWhereMovingWithThemIsNotSafe) {
+  const struct {
+    const char* what;
+    const Variant& variant;
+    const char* sent;  // for "b" four cells right of "a", both yellow on blue
+  } cases[] = {
+      {"safe (msgr): the move alone", kAsIs, "\x1b[4Cb"},
+      {"not safe: all off, the move, the colours again", kNoMsgr, "\x1b[m\x1b[4C\x1b[33;44mb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Terminal t(c.variant);
+    t.cursor_at(3, 0);
+    t.put(3, 0, {cell("a", {3, 4})});
+    EXPECT_EQ(t.put(3, 5, {cell("b", {3, 4})}), c.sent);
   }
 }
 
