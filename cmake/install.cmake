@@ -27,7 +27,7 @@ add_custom_command(
 # The icon: the game's own card through the VGA raster, at its own 72 pixels and three times
 # that on a 256 square for large menus, deflated.
 add_executable(icon_png tools/icon_png.cpp)
-target_include_directories(icon_png PRIVATE tests)
+target_include_directories(icon_png PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(icon_png PRIVATE game game_nodos raster)
 set(BLACKJACK_ICON_SIZES 72 256)
 set(ICONS)

@@ -7,7 +7,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { expected, Game, WEB_DIR } from '../tests/web/lib/game.mjs';
+import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
 
 const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/raster.h"
 #include "deck/nodo.h"
-#include "game/estado.h"
+#include "mesa/estado.h"
 #include "screen/cartas.h"
-#include "screen/console/console.h"
-#include "screen/console/headless.h"
-#include "screen/console/raster.h"
 #include "support/png.h"
 
 namespace {
