@@ -25,8 +25,10 @@ clean:
 	rm -rf $(BUILD) build-emscripten build-web
 
 # The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
-# copied to build-web/, the folder to put on any static web host.
-WEB_FILES = index.html blackjack.js blackjack.wasm
+# copied to build-web/, the folder to put on any static web host, each with its compressed
+# copies (.gz, .br) for hosts that serve those.
+WEB_FILES = index.html blackjack.js blackjack.wasm manifest.webmanifest sw.js \
+  icon-192.png icon-512.png icon-maskable-512.png
 .PHONY: web web-play
 web:
 	@tools/ensure-packages.sh web
@@ -35,6 +37,7 @@ web:
 	@cp $(addprefix build-emscripten/web/,$(WEB_FILES)) build-web/
 	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
 	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
+	@python3 tools/precompress.py $(addprefix build-web/,$(WEB_FILES) LICENSE.txt)
 
 # The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
 tests/platform/web/node_modules/.package-lock.json: tests/platform/web/package-lock.json

@@ -184,9 +184,25 @@ Module.page = (function () {
   }
   window.addEventListener('pointermove', wakeFullscreen, { passive: true });
   window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
+  // In full screen a phone may be held sideways for good: the screen's lock, where the
+  // browser allows one (mostly phones, only in full screen); a refusal changes nothing.
+  function lockLandscape() {
+    try {
+      screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) { /* no orientation lock here */ }
+  }
   fullscreen.addEventListener('click', () => {
     fullscreen.blur();
-    if (!document.fullscreenElement) document.documentElement.requestFullscreen().catch(() => {});
+    if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
+  });
+
+  // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
+  // Where none can run (a page opened from the disk, an old browser, a window that allows
+  // none), the page plays on as it is.
+  window.addEventListener('load', () => {
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch (e) { /* no service workers here */ }
   });
 
   return {

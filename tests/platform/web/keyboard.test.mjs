@@ -86,5 +86,14 @@ test('nothing went wrong on the page, and nothing came from anywhere but the loc
   assert.deepEqual(game.errors, []);
   const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));
   assert.deepEqual(foreign, []);
-  assert.deepEqual([...new Set(game.server.requests)].sort(), ['/', '/blackjack.js', '/blackjack.wasm']);
+  // The page, and what makes it installable and keeps it offline; nothing else.
+  const asked = new Set(game.server.requests);
+  for (const path of ['/', '/blackjack.js', '/blackjack.wasm']) assert.ok(asked.has(path), `${path} never asked for`);
+  const page = ['/', '/index.html', '/blackjack.js', '/blackjack.wasm', '/manifest.webmanifest', '/sw.js',
+    '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png'];
+  assert.deepEqual([...asked].filter((path) => !page.includes(path)), []);
+  // Chromium takes brotli: the game came as the compressed copies beside its files.
+  for (const path of ['/blackjack.js', '/blackjack.wasm']) {
+    assert.ok(game.server.sent.some((s) => s.path === path && s.encoding === 'br'), `${path} not sent compressed`);
+  }
 });

@@ -133,7 +133,10 @@ function compareCanvas(hex, cursor, font, palette, line) {
 }
 
 export class Game {
-  static async open({ second = CALENDAR_SECOND, audio = 'recorded', touch = false, virtualTime = true } = {}) {
+  // `touch`: a phone's touch screen, upright (412 by 860, or `touch: [width, height]`).
+  // `hooks`: a function run in the page before its scripts, as a string.
+  static async open({ second = CALENDAR_SECOND, audio = 'recorded', touch = false, virtualTime = true,
+    hooks = null } = {}) {
     const g = new Game();
     g.server = await serve(WEB_DIR);
     g.browser = await launch();
@@ -142,8 +145,9 @@ export class Game {
     g.urls = [];
     g.page.on('pageerror', (e) => g.errors.push(e.message));
     g.page.on('request', (r) => g.urls.push(r.url()));
-    if (touch) await g.page.setViewport({ width: 412, height: 860, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+    if (touch) await g.turn(...(Array.isArray(touch) ? touch : [412, 860]));
     await g.page.evaluateOnNewDocument(pageHooks, second, audio);
+    if (hooks) await g.page.evaluateOnNewDocument(hooks);
     g.cdp = await g.page.createCDPSession();
     g.virtual = virtualTime;
     if (virtualTime) {
@@ -153,6 +157,12 @@ export class Game {
       await g.page.goto(g.server.url);
     }
     return g;
+  }
+
+  // A touch screen of `width` by `height`, as a phone held one way or the other.
+  async turn(width, height) {
+    await this.page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
+      isLandscape: width > height });
   }
 
   async close() {
