@@ -91,7 +91,7 @@ PREFIX ?= /usr/local
 
 deb:
 	@tools/ensure-packages.sh package
-	@tools/package.sh build-deb
+	@JOBS=$(JOBS) tools/package.sh build-deb
 
 dist:
 	@tools/ensure-packages.sh package

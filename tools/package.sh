@@ -32,7 +32,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target blackjack blackjack_data
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target blackjack blackjack_data
 
 rm -f "$build"/blackjack_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
