@@ -85,23 +85,23 @@ Encoder::Encoder(const Capabilities& caps, FillParameters fill_parameters)
   // sgr0 is often one SGR sequence, with the line-drawing set's end beside it (xterm's
   // "\E(B\E[m", screen's "\E[m\017"): the sequence alone then does where that set is off,
   // and joins the attributes that follow.
-  const std::string& reset = caps_.sgr0;
-  for (std::size_t i = reset.find("\x1b["); i != std::string::npos;
-       i = reset.find("\x1b[", i + 1)) {
-    const std::size_t end = reset.find('m', i);
+  const std::string& sgr0 = caps_.sgr0;
+  for (std::size_t i = sgr0.find("\x1b["); i != std::string::npos;
+       i = sgr0.find("\x1b[", i + 1)) {
+    const std::size_t end = sgr0.find('m', i);
     if (end == std::string::npos) break;
-    const auto params = sgr_parameters(std::string_view(reset).substr(i, end + 1 - i));
+    const auto params = sgr_parameters(std::string_view(sgr0).substr(i, end + 1 - i));
     if (!params) continue;
-    const std::string rest = reset.substr(0, i) + reset.substr(end + 1);
+    const std::string rest = sgr0.substr(0, i) + sgr0.substr(end + 1);
     if (rest.empty() || rest == caps_.rmacs) {
       reset_combines_ = true;
-      reset_sgr_ = reset.substr(i, end + 1 - i);
+      reset_sgr_ = sgr0.substr(i, end + 1 - i);
       reset_params_ = params->empty() ? "0" : std::string(*params);
       reset_rest_ = rest;
     }
     break;
   }
-  reset_ends_line_drawing_ = !caps_.rmacs.empty() && reset.find(caps_.rmacs) != std::string::npos;
+  reset_ends_line_drawing_ = !caps_.rmacs.empty() && sgr0.find(caps_.rmacs) != std::string::npos;
 }
 
 std::string Encoder::fill(const std::string& cap, int p1, int p2) const {
@@ -212,15 +212,15 @@ void Encoder::set_pen(State& s, std::string& out, const TerminalCell& cell) cons
   if (s.pen_known && s.pen == want) return;
   // Attributes go off only all together, with sgr0; the terminal's own colours come back
   // with op, or else with sgr0 too.
-  bool reset = !s.pen_known || (s.pen.bold && !want.bold) || (s.pen.blink && !want.blink);
-  Style from = reset ? Style{} : s.pen;
+  bool all_off = !s.pen_known || (s.pen.bold && !want.bold) || (s.pen.blink && !want.blink);
+  Style from = all_off ? Style{} : s.pen;
   bool own_colours = false;
   if ((from.fg >= 0 && want.fg < 0) || (from.bg >= 0 && want.bg < 0)) {
     if (!caps_.op.empty()) {
       own_colours = true;
       from.fg = from.bg = -1;
     } else {
-      reset = true;
+      all_off = true;
       from = Style{};
     }
   }
@@ -241,7 +241,7 @@ void Encoder::set_pen(State& s, std::string& out, const TerminalCell& cell) cons
     p.text = std::move(text);
     p.params = sgr_parameters(p.text);
   };
-  if (reset) {
+  if (all_off) {
     if (reset_combines_) {
       if (s.line_drawing != Known::No && !reset_rest_.empty()) {
         out += reset_rest_;

@@ -178,9 +178,9 @@ void Renderer::State::paint_grid(const Grid& screen, bool cursor) {
     // The stretch's cells in order, as they are sent: the order their colours take pairs
     // in. The encoder looks at the cells around it too, which were sent before.
     for (int x = 0; x < Grid::kCols; ++x) {
-      const bool sent = x >= stretch.col && x < stretch.col + stretch.count;
+      const bool in_stretch = x >= stretch.col && x < stretch.col + stretch.count;
       TerminalCell& c = row[static_cast<std::size_t>(x)];
-      c = terminal_cell(cells[x], sent, sent && diff.changed(stretch.row, x));
+      c = terminal_cell(cells[x], in_stretch, in_stretch && diff.changed(stretch.row, x));
       if (cleared && c.blank && c.style.bg < 0) c.changed = false;
     }
     encoder->put_row(stretch.row, row, stretch.col, stretch.col + stretch.count - 1);
