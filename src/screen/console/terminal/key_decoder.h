@@ -17,9 +17,11 @@ namespace con::term {
 class KeyDecoder {
  public:
   // How long bytes that begin a key wait for the rest before they count as they stand (a
-  // lone Esc is then the Esc key). Terminals send a key in one go, so a person never
-  // notices this wait, unlike curses' second.
-  static constexpr std::int64_t kSequenceWaitMs = 10;
+  // lone Esc is then the Esc key). A terminal sends a key in one go, but over a slow link
+  // (SSH) the Esc of a sequence may come tens of milliseconds ahead of the rest, and then
+  // the rest would be typed. The game has no use for a lone Esc, so it may wait as long
+  // as a terminal's answer does; still far from curses' second.
+  static constexpr std::int64_t kSequenceWaitMs = 100;
   // How long a begun control sequence or string waits for its next piece: a terminal's
   // answer may come in several reads over a slow link. An unfinished one is then dropped.
   static constexpr std::int64_t kReplyWaitMs = 100;
