@@ -63,6 +63,10 @@ def main(binary, name):
         os.setsid()
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT's core is not wanted here
+        # Run in the background of a shell, this process may have them ignored, and the game
+        # keeps a signal ignored as it found it.
+        for ignored in (signal.SIGINT, signal.SIGQUIT):
+            signal.signal(ignored, signal.SIG_DFL)
 
     game = subprocess.Popen([binary], stdin=terminal, stdout=terminal, stderr=terminal, env=env,
                             preexec_fn=in_the_terminal)
