@@ -54,7 +54,7 @@ class QuietStderr {
 int on_connection_lost(Display*) {
   static constexpr char kLine[] = "blackjack: se perdio la conexion con la pantalla grafica\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-  ::_exit(1);
+  std::_Exit(1);
 }
 
 // Where the window was to go, for the message when it cannot.
