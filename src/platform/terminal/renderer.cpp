@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "platform/terminal/frame_sink.h"
 #include "platform/terminal/notice.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace con::term {
 
@@ -242,8 +245,9 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   s.curses_out = std::fopen("/dev/null", "we");
   if (s.curses_out != nullptr) s.screen = newterm(term, s.curses_out, stdin);
   if (s.screen == nullptr) {
-    error = s.curses_out == nullptr ? std::string("no se puede abrir /dev/null")
-                                    : std::string("tipo de terminal desconocido: ") + term;
+    error = s.curses_out == nullptr
+                ? std::string("no se puede abrir /dev/null: ") + std::strerror(errno)
+                : missing_description(term);
     if (s.curses_out != nullptr) std::fclose(s.curses_out);
     s.curses_out = nullptr;
     s.sink.close();
