@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <optional>
@@ -101,7 +99,6 @@ void put_utf8(char32_t c, TerminalCell& cell) {
 
 struct Renderer::State {
   SCREEN* screen = nullptr;
-  std::FILE* curses_out = nullptr;  // /dev/null: curses only reads the description
   std::optional<Encoder> encoder;
   FrameSink sink;
   int out_fd = -1;
@@ -240,16 +237,10 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
   s.unicode = setup.unicode;
   if (!s.sink.open(error)) return false;
-  // Curses reads the terminal's description and counts its colours; it draws nothing, so
-  // what it would send goes nowhere.
-  s.curses_out = std::fopen("/dev/null", "we");
-  if (s.curses_out != nullptr) s.screen = newterm(term, s.curses_out, stdin);
+  // Curses reads the terminal's description and counts its colours; it draws nothing.
+  s.screen = newterm(term, s.sink.file(), stdin);
   if (s.screen == nullptr) {
-    error = s.curses_out == nullptr
-                ? std::string("no se puede abrir /dev/null: ") + std::strerror(errno)
-                : missing_description(term);
-    if (s.curses_out != nullptr) std::fclose(s.curses_out);
-    s.curses_out = nullptr;
+    error = missing_description(term);
     s.sink.close();
     return false;
   }
@@ -282,6 +273,10 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
     s.glyphs[static_cast<std::size_t>(ch)] =
         s.unicode && ::wcwidth(static_cast<wchar_t>(g)) == 1 ? g : U'\0';
   }
+  // What curses sends as it starts, out of its buffer and dropped: the encoder takes the
+  // terminal itself. Curses writes again only as it stops, after the last frame.
+  doupdate();
+  s.sink.discard();
   s.encoder.emplace(caps, fill_parameters);
   // Until the terminal tells its size, the one its description (or LINES and COLUMNS) gives.
   s.cols = COLS;
@@ -347,8 +342,6 @@ void Renderer::stop() {
   endwin();
   delscreen(s.screen);
   s.screen = nullptr;
-  std::fclose(s.curses_out);
-  s.curses_out = nullptr;
   s.encoder.reset();
   s.sink.close();
 }
