@@ -12,6 +12,12 @@ constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
+
+bool is_control(std::uint8_t ch) {
+  constexpr unsigned kControls =
+      1u << kBell | 1u << kBackspace | 1u << kLineFeed | 1u << kCarriageReturn;
+  return ch <= kCarriageReturn && ((kControls >> ch) & 1u) != 0;
+}
 }  // namespace
 
 Grid::Grid() { reset(); }
@@ -28,9 +34,40 @@ void Grid::move_cursor(int x, int y) {
 }
 
 void Grid::clear() {
-  cells_.fill(Cell{' ', attr_});
+  // One blank row, copied to the others: the farewell alone clears 1,480 screens.
+  const auto first_row = cells_.begin() + kCols;
+  std::fill(cells_.begin(), first_row, Cell{' ', attr_});
+  for (auto row = first_row; row != cells_.end(); row += kCols)
+    std::copy(cells_.begin(), first_row, row);
   cx_ = 1;
   cy_ = 1;
+}
+
+int Grid::write(std::string_view text, bool with_attribute) {
+  int bells = 0;
+  while (!text.empty()) {
+    std::size_t run = 0;
+    while (run < text.size() && !is_control(static_cast<std::uint8_t>(text[run]))) ++run;
+    put_run({text.data(), run}, with_attribute);
+    if (run == text.size()) break;
+    if (put(static_cast<std::uint8_t>(text[run]), with_attribute) == Effect::Bell) ++bells;
+    text.remove_prefix(run + 1);
+  }
+  return bells;
+}
+
+void Grid::put_run(std::string_view text, bool with_attribute) {
+  while (!text.empty()) {
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - cx_ + 1));
+    Cell* cell = &cells_[index(cx_, cy_)];
+    for (std::size_t k = 0; k < n; ++k) {
+      cell[k].ch = static_cast<std::uint8_t>(text[k]);
+      if (with_attribute) cell[k].attr = attr_;
+    }
+    text.remove_prefix(n);
+    cx_ += static_cast<int>(n) - 1;
+    advance();
+  }
 }
 
 Effect Grid::put(std::uint8_t ch, bool with_attribute) {
