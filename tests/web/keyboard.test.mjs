@@ -87,4 +87,6 @@ test('nothing went wrong on the page, and nothing came from anywhere but the loc
   const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));
   assert.deepEqual(foreign, []);
   assert.deepEqual([...new Set(game.server.requests)].sort(), ['/', '/blackjack.js', '/blackjack.wasm']);
+  // The head's preload and the script's fetch of the module are one download.
+  assert.equal(game.server.requests.filter((r) => r === '/blackjack.wasm').length, 1);
 });
