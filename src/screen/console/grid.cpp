@@ -34,11 +34,11 @@ void Grid::move_cursor(int x, int y) {
 }
 
 void Grid::clear() {
-  // One blank row, copied to the others: the farewell alone clears 1,480 screens.
-  const auto first_row = cells_.begin() + kCols;
-  std::fill(cells_.begin(), first_row, Cell{' ', attr_});
-  for (auto row = first_row; row != cells_.end(); row += kCols)
-    std::copy(cells_.begin(), first_row, row);
+  // One blank row, then the rows done so far copied onto the next ones (1, 2, 4... rows): a
+  // few block copies in place of 4,000 stores, which the farewell's 1,480 clears add up.
+  std::fill(cells_.begin(), cells_.begin() + kCols, Cell{' ', attr_});
+  for (std::size_t done = kCols; done < cells_.size(); done *= 2)
+    std::copy_n(cells_.begin(), std::min(done, cells_.size() - done), cells_.begin() + done);
   cx_ = 1;
   cy_ = 1;
 }
@@ -46,28 +46,34 @@ void Grid::clear() {
 int Grid::write(std::string_view text, bool with_attribute) {
   int bells = 0;
   while (!text.empty()) {
-    std::size_t run = 0;
-    while (run < text.size() && !is_control(static_cast<std::uint8_t>(text[run]))) ++run;
-    put_run({text.data(), run}, with_attribute);
-    if (run == text.size()) break;
-    if (put(static_cast<std::uint8_t>(text[run]), with_attribute) == Effect::Bell) ++bells;
-    text.remove_prefix(run + 1);
+    const std::size_t n = put_run(text, with_attribute);
+    text.remove_prefix(n);
+    if (n == 0) {
+      if (put(static_cast<std::uint8_t>(text.front()), with_attribute) == Effect::Bell) ++bells;
+      text.remove_prefix(1);
+    }
   }
   return bells;
 }
 
-void Grid::put_run(std::string_view text, bool with_attribute) {
-  while (!text.empty()) {
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - cx_ + 1));
-    Cell* cell = &cells_[index(cx_, cy_)];
-    for (std::size_t k = 0; k < n; ++k) {
-      cell[k].ch = static_cast<std::uint8_t>(text[k]);
-      if (with_attribute) cell[k].attr = attr_;
-    }
-    text.remove_prefix(n);
-    cx_ += static_cast<int>(n) - 1;
-    advance();
+std::size_t Grid::put_run(std::string_view text, bool with_attribute) {
+  const auto room = static_cast<std::size_t>(kCols - cx_ + 1);
+  const std::size_t limit = text.size() < room ? text.size() : room;
+  Cell* const cell = &cells_[index(cx_, cy_)];
+  const std::uint8_t attr = attr_;
+  std::size_t n = 0;
+  for (; n < limit; ++n) {
+    const auto ch = static_cast<std::uint8_t>(text[n]);
+    if (is_control(ch)) break;
+    if (with_attribute)
+      cell[n] = Cell{ch, attr};
+    else
+      cell[n].ch = ch;
   }
+  if (n == 0) return 0;
+  cx_ += static_cast<int>(n) - 1;
+  advance();
+  return n;
 }
 
 Effect Grid::put(std::uint8_t ch, bool with_attribute) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -53,8 +54,9 @@ class Grid {
  private:
   static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }
   Effect put(std::uint8_t ch, bool with_attribute);
-  // Characters that are none of the control codes, from the cursor on.
-  void put_run(std::string_view text, bool with_attribute);
+  // Puts the characters at the start of `text` up to its first control code or the end of
+  // the cursor's row, whichever comes first; returns how many.
+  std::size_t put_run(std::string_view text, bool with_attribute);
   void advance();
   void line_feed();
   void scroll_up();
