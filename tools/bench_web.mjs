@@ -103,8 +103,9 @@ row('the module\'s download', 'begins before the script\'s ends, one request',
   `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); ${loads.map((l) => l.fetches).join(', ')} request(s)`,
   loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
 
-// The cost of the blink alone: the page's own cursor, blinking over the page with its module
-// never started, measured as the prompts are below.
+// The cost of the blink alone: the page's own cursor, blinking over a screen drawn once, on
+// the page with its module never started, measured as the prompts are below. (Over a screen
+// never drawn it costs an eighth less: the compositor then has no screen to redraw under it.)
 let blinkAlone;
 {
   const browser = await launch();
@@ -113,7 +114,13 @@ let blinkAlone;
   await page.evaluateOnNewDocument(() => { window.Module = { instantiateWasm() { return {}; } }; });
   const launched = Date.now();
   await page.goto(server.url);
-  await page.evaluate(() => window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now()));
+  await page.evaluate(() => {
+    const screen = document.getElementById('screen').getContext('2d', { alpha: false });
+    const frame = screen.createImageData(720, 400);
+    for (let i = 0; i < frame.data.length; i += 4) frame.data.set([(i >> 2) % 9 < 8 ? 170 : 0, (i >> 9) & 255, 0, 255], i);
+    screen.putImageData(frame, 0, 0);
+    window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
+  });
   await sleep(Math.max(0, launched + 12000 - Date.now()));
   blinkAlone = await browserCpuOver(browser.process().pid, 10000);
   row('CPU of the cursor\'s blink alone for 10 s (the page without its module)', 'printed', blinkAlone.text, true);
