@@ -1,16 +1,15 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The browser edition's figures, measured in one run of headless Chromium in real time: the
-// page's compressed size, its first frame and downloads, the CPU every thread of the browser
-// takes while the game waits at a prompt (against the cursor's blink alone), the
-// durations of the animations of a whole game against the game's own delays, and the tones'
-// lengths on the audio clock.
-import { readFileSync, readdirSync } from 'node:fs';
+// page's compressed size (its .br and .gz copies), its first frame and downloads, the CPU
+// every thread of the browser takes while the game waits at a prompt (against the cursor's
+// blink alone), the durations of the animations of a whole game against the game's own
+// delays, and the tones' lengths on the audio clock.
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launch } from '../tests/web/lib/browser.mjs';
-import { expected, Game, WEB_DIR } from '../tests/web/lib/game.mjs';
-import { serve } from '../tests/web/lib/server.mjs';
+import { launch } from '../tests/platform/web/lib/browser.mjs';
+import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
+import { serve } from '../tests/platform/web/lib/server.mjs';
 
 const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
@@ -67,15 +66,16 @@ async function browserCpuOver(root, ms) {
   return { total, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
 }
 
-// 1. Transfer size.
-let total = 0;
-const sizes = PAGE_FILES.map((f) => {
-  const raw = readFileSync(join(WEB_DIR, f));
-  const gz = gzipSync(raw, { level: 9 }).length;
-  total += gz;
-  return `${f} ${(gz / 1024).toFixed(1)} KB (${(raw.length / 1024).toFixed(1)} KB raw)`;
-});
-row('what the page needs to start, gzip -9', 'at most 40 KB', `${(total / 1024).toFixed(1)} KB: ${sizes.join(', ')}`, total <= 40 * 1024);
+// 1. Transfer size of what the page needs to start: the compressed copies make web writes
+// beside each file, which the local server (as a host set up for them) sends to a browser
+// that takes them.
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const copy = (f, suffix) => statSync(join(WEB_DIR, f + suffix)).size;
+for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
+  const total = PAGE_FILES.reduce((sum, f) => sum + copy(f, suffix), 0);
+  const sizes = PAGE_FILES.map((f) => `${f} ${kb(copy(f, suffix))} (${kb(statSync(join(WEB_DIR, f)).size)} raw)`);
+  row(`what the page needs to start, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes.join(', ')}`, total <= 40 * 1024);
+}
 
 // 2. First frame of the loading screen after navigation start, on fresh pages, and when the
 // script's and the module's downloads began.
@@ -85,22 +85,22 @@ for (let i = 0; i < 5; i++) {
   await g.until(['running', 'key'], 0, 10000);
   for (let t = 0; t < 100 && !(await g.status()).firstFrameAt; t++) await sleep(10);
   firsts.push((await g.status()).firstFrameAt);
+  // The page's own downloads (its service worker fetches the files again, for keeping).
   loads.push(await g.page.evaluate(() => {
-    const first = (file) => performance.getEntriesByType('resource').filter((e) => e.name.endsWith(file))
-      .sort((a, b) => a.startTime - b.startTime)[0];
-    const js = first('/blackjack.js'), wasm = first('/blackjack.wasm');
-    return { js: js.startTime, jsEnd: js.responseEnd, wasm: wasm.startTime };
+    const of = (file) => performance.getEntriesByType('resource').filter((e) => e.name.endsWith(file))
+      .sort((a, b) => a.startTime - b.startTime);
+    const js = of('/blackjack.js')[0], wasm = of('/blackjack.wasm');
+    return { js: js.startTime, jsEnd: js.responseEnd, wasm: wasm[0].startTime, fetches: wasm.length };
   }));
-  loads.at(-1).fetches = g.server.requests.filter((r) => r === '/blackjack.wasm').length;
   await g.close();
 }
 firsts.sort((a, b) => a - b);
 row('first frame after navigation start', 'under 100 ms',
   `median ${firsts[2].toFixed(1)} ms, slowest ${firsts[4].toFixed(1)} ms (5 fresh profiles)`, firsts[4] < 100);
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-row('the module\'s download', 'begins before the script\'s ends, one request',
+row('the module\'s download', 'begins before the script\'s ends, once',
   `begins at ${median(loads.map((l) => l.wasm)).toFixed(1)} ms, the script's at ${median(loads.map((l) => l.js)).toFixed(1)}-` +
-  `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); ${loads.map((l) => l.fetches).join(', ')} request(s)`,
+  `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); downloaded ${loads.map((l) => l.fetches).join(', ')} time(s)`,
   loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
 
 // The cost of the blink alone: the page's own cursor, blinking over a screen drawn once, on

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The console operations the game calls, over one screen model and one backend.
+#include "console/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/line_input.h"
+
+namespace con {
+
+namespace {
+
+// The console of this run: the screen, the backend showing it, and the line discipline.
+struct Session {
+  Grid screen;
+  Backend* backend = nullptr;
+  std::unique_ptr<LineInput> input;
+  std::string getchar_line;  // what getchar has left of its line
+  std::size_t getchar_pos = 0;
+};
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+Backend& backend() { return *session().backend; }
+
+void ring(int bells) {
+  for (; bells > 0; --bells) backend().bell();
+}
+
+// Formatted text goes to the screen as the formatter hands it over.
+class AttributedSink final : public FormatSink {
+ public:
+  void write(std::string_view cp437) override { write_attributed(cp437); }
+};
+
+}  // namespace
+
+LineReader cin;
+PlainWriter cout{write_plain};
+
+void attach(Backend& b) {
+  Session& s = session();
+  s.screen.reset();
+  s.backend = &b;
+  s.input = std::make_unique<LineInput>(s.screen, b);
+  s.getchar_line.clear();
+  s.getchar_pos = 0;
+  cin.attach(*s.input);
+}
+
+Grid& screen() { return session().screen; }
+
+void gotoxy(int x, int y) { screen().move_cursor(x, y); }
+
+void textcolor(int c) {
+  screen().set_attribute(
+      static_cast<std::uint8_t>((screen().attribute() & 0x70) | (c & 0x8F)));
+}
+
+void textbackground(int c) {
+  screen().set_attribute(
+      static_cast<std::uint8_t>((screen().attribute() & 0x8F) | ((c * 16) & 0x70)));
+}
+
+void clrscr() { screen().clear(); }
+
+void write_attributed(std::string_view cp437) { ring(screen().write(cp437, true)); }
+
+void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  AttributedSink out;
+  format(out, fmt, args);
+}
+
+void write_plain(std::string_view cp437) { ring(screen().write(cp437, false)); }
+
+void printf(const char* text) { write_plain(text ? text : ""); }
+
+int getchar() {
+  Session& s = session();
+  if (s.getchar_pos >= s.getchar_line.size()) {
+    auto line = s.input->read_line();
+    if (!line) return EOF;
+    s.getchar_line = line->text;
+    if (line->complete) s.getchar_line += '\n';
+    s.getchar_pos = 0;
+  }
+  return static_cast<unsigned char>(s.getchar_line[s.getchar_pos++]);
+}
+
+void fflush(std::FILE* stream) {
+  if (stream != stdin) return;
+  session().getchar_line.clear();
+  session().getchar_pos = 0;
+}
+
+bool input_ended() { return session().input->ended(); }
+
+int getch() {
+  const Key key = session().input->read_key();
+  switch (key.kind) {
+    case Key::Kind::Char:
+      return key.ch;
+    case Key::Kind::Special:
+      return 0;
+    case Key::Kind::End:
+      break;
+  }
+  return EOF;
+}
+
+void delay(int ms) { backend().delay(screen(), ms < 0 ? 0 : ms); }
+
+void sound(int hz) {
+  if (hz >= 19) backend().tone(hz);
+}
+
+void nosound() { backend().silence(); }
+
+void exit(int status) {
+  backend().exit(screen(), status);
+  std::abort();  // a backend's exit never comes back
+}
+
+void exit_note(std::string_view text) { backend().exit_note(text); }
+
+std::int64_t time() { return backend().calendar_seconds(); }
+
+}  // namespace con
