@@ -25,7 +25,9 @@ bool wants_window(const BackendChoice& choice, bool in_terminal, bool display) {
 
 std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error) {
 #if BLACKJACK_WINDOW
-  const bool in_terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  // A terminal on either side (`blackjack > file` typed in one) is no desktop menu: the
+  // terminal edition then says what it lacks.
+  const bool in_terminal = ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO);
   if (wants_window(choice, in_terminal, WindowBackend::display_present())) {
     if (!WindowBackend::display_present()) {
       error = "no hay pantalla grafica para la ventana (ni DISPLAY ni WAYLAND_DISPLAY)";

@@ -13,8 +13,8 @@ namespace con {
 // What the command line asked about the way the game is shown.
 struct BackendChoice {
   enum class Screen {
-    Automatic,  // the terminal; without one on standard input and output, a window if a
-                // display is there (started from a desktop menu)
+    Automatic,  // the terminal; with no terminal on either standard input or output, a
+                // window if a display is there (started from a desktop menu)
     Terminal,   // --terminal
     Window,     // --window
   };
@@ -25,7 +25,7 @@ struct BackendChoice {
   bool operator==(const BackendChoice&) const = default;
 };
 
-// Whether `choice` plays in a window, given whether standard input and output are a
+// Whether `choice` plays in a window, given whether standard input or output (either) is a
 // terminal and whether a display is there.
 bool wants_window(const BackendChoice& choice, bool in_terminal, bool display);
 

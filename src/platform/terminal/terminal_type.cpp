@@ -3,8 +3,12 @@
 #include "platform/terminal/terminal_type.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace con::term {
 
@@ -18,7 +22,7 @@ bool usable_terminal_type(const char* term, std::string& error) {
   if (::setupterm(term, -1, &status) != OK) {
     // 1: a hard-copy terminal; otherwise unknown (or "unknown", the generic type).
     error = status == 1 ? std::string("el terminal ") + term + " no puede mover el cursor por la pantalla"
-                        : std::string("tipo de terminal desconocido: ") + term;
+                        : missing_description(term);
     return false;
   }
   const char* cup = ::tigetstr(const_cast<char*>("cup"));
@@ -32,6 +36,17 @@ bool usable_terminal_type(const char* term, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string missing_description(const char* term) {
+  // Curses says only that it found no entry; what it tried last tells nothing (the errno of
+  // one of several paths). A file that cannot be opened now could not be read then either.
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0)
+    return std::string("no se puede leer la descripcion del terminal ") + term + " (terminfo): " +
+           std::strerror(errno);
+  ::close(probe);
+  return std::string("tipo de terminal desconocido: ") + term;
 }
 
 }  // namespace con::term

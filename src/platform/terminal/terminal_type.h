@@ -12,4 +12,8 @@ namespace con::term {
 // generic). Reads the description only; nothing is sent to the terminal.
 bool usable_terminal_type(const char* term, std::string& error);
 
+// Why the description of `term` was not found: the type is unknown, or the terminfo
+// database could not be read at all (no descriptor left, no memory), said with the reason.
+std::string missing_description(const char* term);
+
 }  // namespace con::term

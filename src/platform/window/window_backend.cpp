@@ -20,6 +20,7 @@
 #include "console/pacing.h"
 #include "console/raster.h"
 #include "platform/sdl_audio/sdl_speaker.h"
+#include "platform/window/display.h"
 #include "platform/window/keys.h"
 #include "platform/window/picture.h"
 
@@ -252,11 +253,11 @@ bool WindowBackend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The game needs no compose sequences, and Xlib's parse of the locale's table (thousands of
   // lines for UTF-8) was ten of the first frame's 25 ms. Only where SDL takes X11 (a display
-  // and no driver asked for): on Wayland, xkbcommon finds an empty table unreadable and says so.
+  // and no driver asked for, so X11 comes first): on Wayland, xkbcommon finds an empty table
+  // unreadable and says so.
   if (set_in_environment("DISPLAY") && !set_in_environment("SDL_VIDEODRIVER"))
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no se puede abrir la ventana: ") + SDL_GetError();
+  if (!window::open_display(error)) {
     SDL_Quit();
     return false;
   }
