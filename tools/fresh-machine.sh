@@ -8,7 +8,8 @@
 # The system is `debootstrap --variant=minbase` of the host's own release from the host's own
 # Debian mirror (both read from its apt sources), with git and make added and nothing else. It
 # is made once and kept under FRESH_CACHE (default /var/cache/blackjack-fresh); each run gets a
-# copy of its own, thrown away afterwards (FRESH_KEEP=1 keeps it). The command runs as root in
+# copy of its own, thrown away afterwards (FRESH_KEEP=1 keeps it; FRESH_REBUILD=1 makes the
+# base again, with the release's packages as they are now). The command runs as root in
 # a private mount and process namespace: its own /proc, a new /dev/pts instance, a /dev of a
 # few device nodes, tmpfs /dev/shm and /tmp; every process and mount of it ends with it. The
 # host's local CA certificates and npm settings are copied in, so that apt and npm in there
@@ -67,8 +68,33 @@ exec 9>"$cache/lock"
 
 # Runs COMMAND (a bash script) as root in the system at ROOT, in namespaces of its own. The
 # first process there is init of its PID namespace: when it ends, the kernel ends all the
-# others, and with the last of them the mount namespace and all it mounted.
+# others, and with the last of them the mount namespace and all it mounted. It ends too when
+# unshare is killed, which a signal to this script does (Ctrl-C after a grace for the command
+# to end by itself: it has the same Ctrl-C from the terminal).
+inner=
+signalled=
+on_signal() {
+  signalled=$1
+  [ -n "$inner" ] || exit "$signalled"
+  (sleep "$2"; kill -KILL "$inner" 2>/dev/null) &
+}
+trap 'on_signal 130 3' INT
+trap 'on_signal 143 0' TERM HUP
 enter() {
+  local status
+  enter_namespaces "$@" 0<&0 &
+  inner=$!
+  while :; do
+    status=0
+    wait "$inner" || status=$?
+    kill -0 "$inner" 2>/dev/null || break
+  done
+  inner=
+  [ -z "$signalled" ] || exit "$signalled"
+  return "$status"
+}
+enter_namespaces() {
+  trap - INT QUIT  # as a job in the background it might have them ignored, and pass that on
   local root=$1 script=$2
   # (A link there would point into the host.)
   rm -f "$root/etc/resolv.conf"
@@ -80,7 +106,7 @@ enter() {
   for name in CI JOBS TERM http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
     [ -n "${!name:-}" ] && env+=("$name=${!name}")
   done
-  unshare --mount --pid --fork --propagation private bash -euc '
+  exec unshare --mount --pid --fork --kill-child --propagation private bash -euc '
     r=$1; shift
     mount -t proc -o nosuid,nodev,noexec proc "$r/proc"
     mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$r/sys" 2>/dev/null || mount --rbind /sys "$r/sys"
@@ -129,7 +155,8 @@ copy_trust() {
 
 # The base: made once per release and mirror, under a lock so that two runs make it once.
 flock 9
-if [ ! -f "$base/.made" ] || [ "$(cat "$base/.made")" != "$mirror $suite" ]; then
+if [ -n "${FRESH_REBUILD:-}" ] || [ ! -f "$base/.made" ] ||
+  [ "$(cat "$base/.made")" != "$mirror $suite" ]; then
   if ! command -v debootstrap >/dev/null; then
     echo "$me: installing debootstrap on the host"
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null ||
@@ -154,7 +181,7 @@ if [ ! -f "$base/.made" ] || [ "$(cat "$base/.made")" != "$mirror $suite" ]; the
   mv "$base.new" "$base"
   echo "$me: base made in $((SECONDS - start)) s"
 fi
-flock -u 9
+exec 9>&-
 
 # A copy of the base for this run, the project cloned into it at HEAD.
 run=$(mktemp -d "$cache/run.XXXXXX")
@@ -173,8 +200,6 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 cp -a "$base/." "$run/"
 rm -f "$run/.made"
 copy_trust "$run"
