@@ -159,7 +159,9 @@ if [ -n "${FRESH_REBUILD:-}" ] || [ ! -f "$base/.made" ] ||
   [ "$(cat "$base/.made")" != "$mirror $suite" ]; then
   if ! command -v debootstrap >/dev/null; then
     echo "$me: installing debootstrap on the host"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null ||
+    { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap ||
+      { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap; }
+    } >/dev/null 2>&1 ||
       die "debootstrap is missing and could not be installed (apt-get install debootstrap)"
   fi
   echo "$me: making a minimal $suite system from $mirror (once; kept in $base)"
