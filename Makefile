@@ -7,6 +7,8 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: play test build clean
 
+# The game alone: a first `make play` waits for no test program.
+play: BUILD_TARGET = blackjack
 play: build
 	@./$(BUILD)/blackjack
 
@@ -15,11 +17,13 @@ test: build web tests/platform/web/node_modules/.package-lock.json
 	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --progress
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
-# build: the configure step is shown only when it fails, and of the build only what it does.
+# build (of everything, unless the target names one): the configure step is shown only when
+# it fails, and of the build only what it does.
 SETUP ?= play
+BUILD_TARGET ?= all
 build:
 	@tools/ensure-packages.sh $(SETUP)
-	@JOBS=$(JOBS) tools/build.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@JOBS=$(JOBS) tools/build.sh $(BUILD) --target $(BUILD_TARGET) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
 	rm -rf $(BUILD) build-emscripten build-web

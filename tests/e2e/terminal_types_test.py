@@ -22,6 +22,15 @@ CASES = [
 ]
 
 
+def missing_entry(term):
+    """Why a type meant to be refused for what it is came out unknown: its terminfo entry is
+    not installed (Debian's base system has few; the others are in ncurses-term)."""
+    found = subprocess.run(["infocmp", term], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL).returncode == 0
+    return "" if found else \
+        f" (no terminfo entry {term}: install Debian's ncurses-term, tools/ensure-packages.sh test)"
+
+
 def run(binary, term):
     env = {k: v for k, v in os.environ.items() if k != "TERM"}
     env.update({"LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"})
@@ -58,7 +67,8 @@ def main(binary):
         if status != 1:
             failures.append(f"TERM={term}: status {status}, expected 1")
         if len(lines) != 1 or not lines[0].startswith("blackjack: ") or words not in lines[0]:
-            failures.append(f"TERM={term}: stderr {err!r}")
+            why = missing_entry(term) if term and "desconocido" not in words else ""
+            failures.append(f"TERM={term}: stderr {err!r}{why}")
         if shown:
             failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
         if time.monotonic() - start > 1:

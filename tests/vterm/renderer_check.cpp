@@ -16,6 +16,7 @@
 #include "platform/terminal/notice.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/screen_diff.h"
+#include "vterm/terminfo_entry.h"
 
 namespace vt {
 
@@ -82,7 +83,7 @@ RendererCheck::RendererCheck(const Kind& kind, int cols, int rows)
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   std::string error;
   if (!renderer_->renderer.start(null, setup, error)) {
-    failure_ = std::string(kind.term) + ": " + error;
+    failure_ = std::string(kind.term) + ": " + error + missing_terminfo_entry(kind.term);
     renderer_.reset();
   } else {
     if (const char* acsc = tigetstr(const_cast<char*>("acsc"));
