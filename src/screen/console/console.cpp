@@ -10,6 +10,7 @@
 #include <string>
 
 #include "screen/console/line_input.h"
+#include "screen/console/transcript.h"
 
 namespace con {
 
@@ -33,6 +34,13 @@ Backend& backend() { return *session().backend; }
 
 void ring_if(Effect effect) {
   if (effect == Effect::Bell) backend().bell();
+}
+
+// Every character is taken down for the line edition as it lands on the screen.
+void put(char ch, bool attributed) {
+  const auto c = static_cast<std::uint8_t>(ch);
+  transcript().put(screen().cursor_x(), screen().cursor_y(), c);
+  ring_if(attributed ? screen().put_attributed(c) : screen().put_plain(c));
 }
 
 // cin pulls whole typed lines; the Enter that ends a line is its '\n'.
@@ -87,6 +95,7 @@ void attach(Backend& b) {
   s.input = std::make_unique<LineInput>(s.screen, b);
   s.getchar_line.clear();
   s.getchar_pos = 0;
+  transcript().reset();
   cin_buffer.reset();
   cin.clear();
   cin.imbue(std::locale::classic());
@@ -111,11 +120,11 @@ void textbackground(int c) {
 void clrscr() { screen().clear(); }
 
 void write_attributed(std::string_view cp437) {
-  for (char ch : cp437) ring_if(screen().put_attributed(static_cast<std::uint8_t>(ch)));
+  for (char ch : cp437) put(ch, true);
 }
 
 void write_plain(std::string_view cp437) {
-  for (char ch : cp437) ring_if(screen().put_plain(static_cast<std::uint8_t>(ch)));
+  for (char ch : cp437) put(ch, false);
 }
 
 void printf(const char* text) { write_plain(text ? text : ""); }
