@@ -129,15 +129,20 @@ def closed(binary, frames):
 
 def without_display(binary, frames):
     """No display: --window says so in one line and ends with status 1; without a terminal
-    either, the game says it needs one."""
+    either, the game plays its line edition."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    for args, says in [(["--window"], "pantalla"), ([], "terminal")]:
-        run = subprocess.run([binary, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                             env=env, timeout=20)
-        err = run.stderr.decode()
-        check(run.returncode == 1, f"{args}: status {run.returncode}")
-        check(err.startswith("blackjack: ") and err.count("\n") == 1 and says in err,
-              f"{args}: one line on stderr, got {err!r}")
+    run = subprocess.run([binary, "--window"], stdin=subprocess.DEVNULL, capture_output=True,
+                         env=env, timeout=20)
+    err = run.stderr.decode()
+    check(run.returncode == 1, f"--window: status {run.returncode}")
+    check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
+          f"--window: one line on stderr, got {err!r}")
+    game = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env={**env, "SDL_AUDIODRIVER": "dummy"})
+    first = game.stdout.readline()
+    game.kill()
+    game.communicate()
+    check(first == b"CARGANDO JUEGO\n", f"no terminal, no display: the lines, got {first!r}")
 
 
 CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, fullscreen,
