@@ -62,22 +62,14 @@ void palo(const NODO* aver, int x, int y) {
 }
 
 // The card in words: "As", "2" to "10", "J", "Q", "K", then its suit.
+constexpr const char* kRangos[] = {"",  "As", "2", "3",  "4", "5", "6",
+                                   "7", "8",  "9", "10", "J", "Q", "K"};
+constexpr const char* kPalos[] = {" de corazones", " de diamantes", " de tr\x82" "boles",
+                                  " de picas"};
+
 std::string nombrecarta(const NODO* aver) {
-  std::string nombre;
-  if (aver->val == 1)
-    nombre = "As";
-  else if (aver->val == 11)
-    nombre = "J";
-  else if (aver->val == 12)
-    nombre = "Q";
-  else if (aver->val == 13)
-    nombre = "K";
-  else
-    nombre = std::to_string(aver->val);
-  if (aver->fig == 3) nombre += " de corazones";
-  if (aver->fig == 4) nombre += " de diamantes";
-  if (aver->fig == 5) nombre += " de tr\x82" "boles";
-  if (aver->fig == 6) nombre += " de picas";
+  std::string nombre = aver->val >= 1 && aver->val <= 13 ? kRangos[aver->val] : "";
+  if (aver->fig >= 3 && aver->fig <= 6) nombre += kPalos[aver->fig - 3];
   return nombre;
 }
 

@@ -62,9 +62,8 @@ void Transcript::answered() {
 
 std::vector<std::string> Transcript::take() {
   end_line();
-  std::vector<std::string> lines(std::make_move_iterator(lines_.begin()),
-                                 std::make_move_iterator(lines_.end()));
-  lines_.clear();
+  std::vector<std::string> lines;
+  lines.swap(lines_);
   return lines;
 }
 
@@ -89,8 +88,10 @@ void Transcript::end_line() {
 }
 
 void Transcript::keep(std::string line) {
+  // A reader takes the lines at every blocking point, long before there are this many: only
+  // a screen edition, which never takes them, comes here.
+  if (lines_.size() == kKeptLines) lines_.clear();
   lines_.push_back(std::move(line));
-  if (lines_.size() > kKeptLines) lines_.pop_front();
 }
 
 }  // namespace con

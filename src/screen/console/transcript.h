@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,7 @@ namespace con {
 
 class Transcript {
  public:
-  // Lines kept for a reader that does not take them (a screen edition never does).
+  // At most this many lines wait for a reader; a screen edition never takes them.
   static constexpr std::size_t kKeptLines = 256;
 
   // One character of either output channel, written at (x, y). A character that continues
@@ -44,7 +43,7 @@ class Transcript {
   int next_x_ = 0;  // where a character continues the pending line
   int next_y_ = 0;
   std::string last_;  // the last line taken down since the player last answered
-  std::deque<std::string> lines_;
+  std::vector<std::string> lines_;
   int decorating_ = 0;
 };
 
