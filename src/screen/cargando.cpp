@@ -7,10 +7,10 @@
 #include <iterator>
 #include <string>
 
-#include "screen/console/console.h"
-#include "screen/console/transcript.h"
+#include "console/console.h"
+#include "console/transcript.h"
+#include "mesa/mesa.h"
 #include "screen/marco.h"
-#include "screen/mesa.h"
 #include "screen/pantalla.h"
 
 namespace {

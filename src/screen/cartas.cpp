@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "game/estado.h"
+#include "console/console.h"
+#include "console/transcript.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "rules/sumas.h"
-#include "screen/console/console.h"
-#include "screen/console/transcript.h"
-#include "screen/mesa.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <iterator>
 
-#include "screen/console/console.h"
-#include "screen/console/transcript.h"
+#include "console/console.h"
+#include "console/transcript.h"
+#include "mesa/mesa.h"
 #include "screen/marco.h"
-#include "screen/mesa.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "game/juego.h"
 #include "screen/cartas.h"
-#include "screen/console/transcript.h"
+#include "console/transcript.h"
 #include "support/console_fixture.h"
 #include "support/listener.h"
 #include "support/scripted_game.h"

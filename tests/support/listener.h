@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console/backend.h"
-#include "screen/console/transcript.h"
+#include "console/backend.h"
+#include "console/transcript.h"
 
 namespace testing_support {
 

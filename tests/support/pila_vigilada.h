@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/console/backend.h"
-#include "screen/console/headless.h"
+#include "console/backend.h"
+#include "console/headless.h"
 
 namespace testing_support {
 

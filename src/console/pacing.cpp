@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// Deadlines of consecutive delays on one monotonic timeline.
+#include "console/pacing.h"
+
+#include <time.h>
+
+#include <algorithm>
+
+namespace con {
+
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t Pacing::next_deadline(std::int64_t now_ns, int ms) {
+  const std::int64_t length = static_cast<std::int64_t>(std::max(ms, 0)) * 1'000'000;
+  std::int64_t deadline = now_ns + length;
+  if (chained_ && last_deadline_ns_ + length >= now_ns - kMaxLagNs)
+    deadline = std::min(deadline, last_deadline_ns_ + length);
+  chained_ = true;
+  last_deadline_ns_ = deadline;
+  return deadline;
+}
+
+}  // namespace con

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+// The page around the game, joined to the front of blackjack.js: the canvas, the keys and
+// the touch keypad, the speaker on Web Audio, the buttons, the lines read aloud. Events only
+// queue keys and wake the game's pending wait; the game calls in here, and is called only to
+// start a game.
+Module.page = (function () {
+  'use strict';
+  const WIDTH = 720, HEIGHT = 400;
+  const STATES = ['running', 'key', 'line', 'over'];
+  // A tone is scheduled this far behind the game's timeline, so that one asked for a little
+  // late (a timer that fired late) still gets its full length on the audio clock.
+  const AUDIO_LEAD_S = 0.03;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const keypad = document.getElementById('keypad');
+  const again = document.getElementById('again');
+  const fullscreen = document.getElementById('fullscreen');
+  const cursor = document.getElementById('cursor');
+
+  // What the game is doing, readable from outside (the tests and the benchmark use it).
+  const status = window.blackjack = {
+    state: 'loading', waits: 0, firstFrameAt: null, since: null, lastKeyAt: null,
+    frameAfterKey: null,
+  };
+
+  // ---- the underline cursor
+  // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
+  // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
+  // without a deadline at a line prompt, and the canvas is not repainted.
+  const CURSOR_PERIOD_MS = 32 * 1000 / 70;
+  const cursorContext = cursor.getContext('2d');
+  let blink = null, drawn = null;
+  function showCursor(x, y, rgb, originMs) {
+    if (x <= 0) {
+      cursor.hidden = true;
+      return;
+    }
+    const colour = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (drawn !== `${x},${y},${colour}`) {
+      drawn = `${x},${y},${colour}`;
+      cursorContext.clearRect(0, 0, WIDTH, HEIGHT);
+      cursorContext.fillStyle = colour;
+      cursorContext.fillRect((x - 1) * 9, (y - 1) * 8 + 6, 9, 2);
+    }
+    if (!blink) {
+      blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
+        { duration: CURSOR_PERIOD_MS, iterations: Infinity });
+    }
+    if (blink.startTime !== originMs) blink.startTime = originMs;
+    cursor.hidden = false;
+  }
+
+  // Keys typed ahead, as code points; -1 a key that types nothing.
+  const queue = [];
+  let wake = null;
+
+  function press(code, at) {
+    if (status.state === 'over' || status.state === 'loading') return;
+    heardSinceKey.length = 0;
+    startAudio();
+    queue.push(code);
+    status.lastKeyAt = at;
+    status.frameAfterKey = null;
+    if (wake) wake();
+  }
+
+  // ---- keyboard
+  const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
+    'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
+    'F5', 'F11', 'F12']);
+  // Tab is the browser's: it moves the focus (to the switch of the lines read aloud), never
+  // kept by the game.
+  function codeOf(key) {
+    if (key === 'Enter') return 13;
+    if (key === 'Backspace') return 8;
+    if (key === 'Tab') return null;
+    if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
+    return IGNORED.has(key) ? null : -1;
+  }
+  window.addEventListener('keydown', (e) => {
+    if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
+    if (status.state === 'over') return;  // Enter reaches the play-again button
+    if (e.target === speech && e.key === ' ') return;  // Space turns the switch
+    const code = codeOf(e.key);
+    if (code === null) return;
+    e.preventDefault();
+    keypad.hidden = true;  // a real keyboard is there
+    press(code, e.timeStamp);
+  });
+
+  // ---- touch: the keypad where there is no keyboard, and a tap on the screen as any key
+  if (matchMedia('(hover: none) and (pointer: coarse)').matches) keypad.hidden = false;
+  window.addEventListener('touchstart', () => { keypad.hidden = false; }, { passive: true, capture: true });
+  keypad.addEventListener('pointerdown', (e) => {
+    const button = e.target.closest('button[data-key]');
+    if (!button) return;
+    e.preventDefault();
+    press(Number(button.dataset.key), e.timeStamp);
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    press(-1, e.timeStamp);
+  });
+
+  // ---- the lines read aloud
+  // What the game shows, a line each, in the order it shows it, for screen readers: a polite
+  // live region (a log) that gets each new line as an element of its own, the newest last.
+  // Only additions are read, so the oldest elements can go and the region stays short. The
+  // switch at the start of the page turns it on, and the page remembers it.
+  const SAID_KEPT = 40;
+  const SPEECH_KEY = 'blackjack.speech';
+  const said = document.getElementById('said');
+  const speech = document.getElementById('speech');
+  const heardSinceKey = [];  // the lines of the prompt on screen, for a switch turned on at it
+  function addLines(lines) {
+    for (const text of lines) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      said.append(line);
+    }
+    while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
+  }
+  function sayLines(text) {
+    const lines = text.split('\n');
+    heardSinceKey.push(...lines);
+    heardSinceKey.splice(0, Math.max(0, heardSinceKey.length - SAID_KEPT));
+    if (speech.checked) addLines(lines);
+  }
+  try { speech.checked = localStorage.getItem(SPEECH_KEY) === 'on'; } catch (e) { /* no storage */ }
+  speech.addEventListener('change', () => {
+    try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
+    if (speech.checked) addLines(heardSinceKey);
+  });
+
+  // ---- the speaker
+  // The context is suspended while silent: a running one renders silence all the time,
+  // which is most of what an idle page would otherwise cost.
+  const SUSPEND_AFTER_MS = 500;
+  let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
+  function keepAwake() {
+    clearTimeout(sleeper);
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+  function sleepSoon(untilS) {
+    clearTimeout(sleeper);
+    const ms = Math.max(0, (untilS - audio.currentTime) * 1000) + SUSPEND_AFTER_MS;
+    sleeper = setTimeout(() => { if (!oscillator) audio.suspend().catch(() => {}); }, ms);
+  }
+  function startAudio() {
+    try {
+      if (!audio) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio = new Context();
+        output = audio.createGain();
+        output.gain.value = 0.12;  // a square wave at full scale is harsh
+        output.connect(audio.destination);
+      }
+      // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      if (!oscillator) sleepSoon(0);
+    } catch (e) {
+      audio = null;  // no audio allowed: the game plays silent
+    }
+  }
+  // The audio clock's time for `atMs` of performance.now(). The offset between the two
+  // clocks is kept while it holds, so consecutive tones keep their spacing exactly; it is
+  // taken afresh when a tone would fall in the past or too far ahead (audio stopped, tab
+  // asleep).
+  function audioTime(atMs, anchor) {
+    const now = audio.currentTime;
+    let t = offset === null ? now : atMs / 1000 + offset;
+    if (anchor && (offset === null || t < now || t > now + 0.25)) {
+      offset = now + AUDIO_LEAD_S - atMs / 1000;
+      t = atMs / 1000 + offset;
+    }
+    return Math.max(t, 0);
+  }
+
+  function stage(state) {
+    status.state = state;
+    status.since = performance.now();
+    if (state === 'key' || state === 'line') {
+      status.waits++;
+    } else if (state === 'over') {
+      again.hidden = false;
+      again.focus();
+    }
+  }
+
+  function play() {
+    again.hidden = true;
+    status.firstFrameAt = null;  // the blink's time zero: each game's first frame
+    queue.length = 0;
+    stage('running');
+    Module.ccall('bj_play', 'number', [], [], { async: true });
+  }
+  Module.onRuntimeInitialized = play;
+  again.addEventListener('click', () => {
+    again.blur();
+    if (status.state === 'over') play();
+  });
+
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  // Where the button would cover part of the screen it shows only while the pointer moves.
+  const AWAKE_MS = 2000;
+  let drowse = null;
+  function placeFullscreen() {
+    const b = fullscreen.getBoundingClientRect(), s = canvas.getBoundingClientRect();
+    fullscreen.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+  }
+  new ResizeObserver(placeFullscreen).observe(document.getElementById('stage'));
+  function wakeFullscreen() {
+    if (!fullscreen.classList.contains('over')) return;
+    fullscreen.classList.add('awake');
+    clearTimeout(drowse);
+    drowse = setTimeout(() => fullscreen.classList.remove('awake'), AWAKE_MS);
+  }
+  window.addEventListener('pointermove', wakeFullscreen, { passive: true });
+  window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
+  // In full screen a phone may be held sideways for good: the screen's lock, where the
+  // browser allows one (mostly phones, only in full screen); a refusal changes nothing.
+  function lockLandscape() {
+    try {
+      screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) { /* no orientation lock here */ }
+  }
+  fullscreen.addEventListener('click', () => {
+    fullscreen.blur();
+    if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
+  });
+
+  // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
+  // Where none can run (a page opened from the disk, an old browser, a window that allows
+  // none), the page plays on as it is.
+  window.addEventListener('load', () => {
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch (e) { /* no service workers here */ }
+  });
+
+  return {
+    present(rgba, x, y, w, h) {
+      // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
+      if (w === WIDTH && h === HEIGHT) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
+      } else {
+        const part = new ImageData(w, h);
+        for (let row = 0; row < h; row++) {
+          const from = rgba + ((y + row) * WIDTH + x) * 4;
+          part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+        }
+        context.putImageData(part, x, y);
+      }
+      const now = performance.now();
+      if (status.firstFrameAt === null) status.firstFrameAt = now;
+      if (status.frameAfterKey === null) status.frameAfterKey = now;
+    },
+    setState(n) { stage(STATES[n]); },
+    say: sayLines,
+    cursor: showCursor,
+    takeKey() { return queue.length ? queue.shift() : -2; },
+    waitForKey(timeoutMs) {
+      if (queue.length) return Promise.resolve();
+      return new Promise((resolve) => {
+        let timer = null;
+        wake = () => { wake = null; clearTimeout(timer); resolve(); };
+        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+      });
+    },
+    tone(hz, atMs) {
+      if (!audio) return;
+      try {
+        keepAwake();
+        const t = audioTime(atMs, true);
+        if (oscillator) oscillator.stop(t);
+        const o = audio.createOscillator();
+        o.type = 'square';
+        o.frequency.value = hz;
+        o.connect(output);
+        o.onended = () => o.disconnect();
+        o.start(t);
+        oscillator = o;
+      } catch (e) {
+        oscillator = null;
+      }
+    },
+    silence(atMs) {
+      if (!audio || !oscillator) return;
+      const t = audioTime(atMs, false);
+      try { oscillator.stop(t); } catch (e) { /* already stopped */ }
+      oscillator = null;
+      sleepSoon(t);
+    },
+  };
+})();
