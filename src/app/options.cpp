@@ -16,7 +16,8 @@ const char* const kHelp =
     " | --version\n"
     "\n"
     "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta) o en una\n"
-    "ventana, que se abre sola si no hay terminal pero si pantalla grafica.\n"
+    "ventana, que se abre sola sin terminal ni en la entrada ni en la salida pero\n"
+    "con pantalla grafica.\n"
     "Para lectores de pantalla y lineas braille, en lineas de texto: con\n"
     "--screen-reader, y por si solo si la entrada o la salida no son un terminal o\n"
     "si el terminal no puede mover el cursor (TERM=dumb).\n"
@@ -30,7 +31,7 @@ const char* const kHelp =
     "  --palette=vga       en el terminal, los colores de la PC (VGA) si tiene 256\n"
     "                      colores o color directo; es lo normal\n"
     "  --palette=terminal  en el terminal, sus dieciseis colores, como los pinta su tema\n"
-    "  --help     muestra esta ayuda y termina\n"
+    "  --help     muestra esta ayuda y termina (tambien -h)\n"
     "  --version  muestra la version y termina\n"
     "\n"
     "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
@@ -73,7 +74,7 @@ Options parse_options(std::span<const char* const> args) {
       continue;
     }
     Options::Action action;
-    if (arg == "--help")
+    if (arg == "--help" || arg == "-h")  // the short form everyone tries first
       action = Options::Action::Help;
     else if (arg == "--version")
       action = Options::Action::Version;
@@ -91,7 +92,7 @@ Options parse_options(std::span<const char* const> args) {
 std::string usage_error(const Options& options) {
   const std::string_view arg = options.fault;
   std::string line = "blackjack: ";
-  const bool known = arg == "--help" || arg == "--version" || arg == "--window" ||
+  const bool known = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--window" ||
                      arg == "--terminal" || arg == "--screen-reader" || arg == "--palette=vga" ||
                      arg == "--palette=terminal";
   if (arg.size() > 1 && arg[0] == '-' && !known)

@@ -27,7 +27,11 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
       {{"--help", "--help"}, Action::Usage},
       {{"--help", "x"}, Action::Usage},
       {{"x", "--help"}, Action::Usage},
-      {{"-h"}, Action::Usage},
+      {{"-h"}, Action::Help},
+      {{"-h", "--help"}, Action::Usage},
+      {{"-h", "--window"}, Action::Usage},
+      {{"-H"}, Action::Usage},
+      {{"-help"}, Action::Usage},
       {{"help"}, Action::Usage},
       {{"--HELP"}, Action::Usage},
       {{"--help="}, Action::Usage},
@@ -111,7 +115,8 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
     const char* first_line;
   } cases[] = {
       {{"--bogus"}, "blackjack: opcion desconocida: --bogus"},
-      {{"-h"}, "blackjack: opcion desconocida: -h"},
+      {{"-x"}, "blackjack: opcion desconocida: -x"},
+      {{"-h", "-h"}, "blackjack: argumento de mas: -h"},
       {{"--help", "--versions"}, "blackjack: opcion desconocida: --versions"},
       {{"help"}, "blackjack: argumento de mas: help"},
       {{"-"}, "blackjack: argumento de mas: -"},

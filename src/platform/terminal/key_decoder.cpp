@@ -126,11 +126,9 @@ std::vector<Key> KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms) {
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
   if (held_.empty()) return std::nullopt;
-  // A lone Esc, Esc O or part of a character: a key. Anything longer: a terminal's answer.
-  const auto first = static_cast<std::uint8_t>(held_[0]);
-  const bool answer = in_string_ || (first == kEsc && held_.size() >= 2 && held_[1] != 'O') ||
-                      (!utf8_ && first == kCsi);
-  return held_since_ms_ + (answer ? kReplyWaitMs : kSequenceWaitMs);
+  // A lone Esc, Esc O, part of a character or of an answer: over a slow link each may wait
+  // as long for its next byte.
+  return held_since_ms_ + kSequenceWaitMs;
 }
 
 std::vector<Key> KeyDecoder::tick(std::int64_t now_ms) {

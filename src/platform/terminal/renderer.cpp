@@ -19,6 +19,7 @@
 #include "platform/terminal/notice.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/scroll_region.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace con::term {
 
@@ -219,7 +220,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
     s.screen = newterm(term, s.sink.file(), stdin);
   }
   if (s.screen == nullptr) {
-    error = std::string("tipo de terminal desconocido: ") + term;
+    error = missing_description(term);
     s.sink.close();
     return false;
   }

@@ -231,11 +231,27 @@ void TerminalBackend::Impl::suspend() {
     const term::tty::BackgroundAllowed allowed;
     renderer.leave();
     term::tty::restore_modes();
+    term::tty::give_up_claim();
   }
-  // SIGTTOU is back: continued by `bg`, the game stops again as it takes the terminal.
-  term::signals::stop_now();
-  // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
-  std::vector<int> noted = term::signals::take();
+  std::vector<int> noted;
+  for (std::string held;;) {
+    term::signals::stop_now();
+    // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
+    bool continued = false;
+    for (int sig : term::signals::take()) {
+      continued = continued || sig == SIGCONT;
+      if (std::find(noted.begin(), noted.end(), sig) == noted.end()) noted.push_back(sig);
+    }
+    if (std::any_of(noted.begin(), noted.end(), term::signals::ends_game)) break;
+    // Continued by `bg`: stopped again at once, without the terminal. Another game that took
+    // the terminal meanwhile keeps it, and this one waits for the next `fg`. A stop that
+    // comes back without a SIGCONT never happened (the kernel drops it in a process group no
+    // shell is left to continue): the game goes on as it can rather than try again and again.
+    if (continued && !term::tty::in_foreground(kInputFd)) continue;
+    if (term::tty::renew_claim(held)) break;
+    term::tty::tell(held);
+    if (!continued) break;
+  }
   noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
   // Ended while stopped: the terminal is the user's already, and stays so.
   for (int sig : noted)

@@ -3,8 +3,12 @@
 #include "platform/terminal/terminal_type.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace con::term {
 
@@ -45,7 +49,7 @@ bool usable_terminal_type(const char* term, std::string& error) {
   const Description d = describe(term);
   // "unknown", the generic type, is one that cannot address the cursor.
   if (!d.known) {
-    error = std::string("tipo de terminal desconocido: ") + term;
+    error = missing_description(term);
     return false;
   }
   if (!d.addressable) {
@@ -59,6 +63,17 @@ bool shows_lines_only(const char* term) {
   if (term == nullptr || *term == '\0') return false;
   const Description d = describe(term);
   return d.known && !d.placeholder && !d.addressable;
+}
+
+std::string missing_description(const char* term) {
+  // Curses says only that it found no entry; what it tried last tells nothing (the errno of
+  // one of several paths). A file that cannot be opened now could not be read then either.
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0)
+    return std::string("no se puede leer la descripcion del terminal ") + term + " (terminfo): " +
+           std::strerror(errno);
+  ::close(probe);
+  return std::string("tipo de terminal desconocido: ") + term;
 }
 
 }  // namespace con::term

@@ -17,4 +17,8 @@ bool usable_terminal_type(const char* term, std::string& error);
 // which say nothing of the terminal.
 bool shows_lines_only(const char* term);
 
+// Why the description of `term` was not found: the type is unknown, or the terminfo
+// database could not be read at all (no descriptor left, no memory), said with the reason.
+std::string missing_description(const char* term);
+
 }  // namespace con::term

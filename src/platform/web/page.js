@@ -56,7 +56,7 @@ Module.page = (function () {
   let wake = null;
 
   function press(code, at) {
-    if (status.state === 'over' || status.state === 'loading') return;
+    if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
     heardSinceKey.length = 0;
     startAudio();
     queue.push(code);
@@ -197,6 +197,32 @@ Module.page = (function () {
     Module.ccall('bj_play', 'number', [], [], { async: true });
   }
   Module.onRuntimeInitialized = play;
+
+  // ---- a game that cannot load
+  // Opened from the disk (a double click on index.html), the browser fetches no WebAssembly:
+  // the loader's promise fails with nobody to catch it (nor an event for the page, the
+  // script's origin not being the page's), and the page would stay black with the reason in
+  // the console only. It says on the page what to do instead.
+  const notice = document.getElementById('notice');
+  const module = new URL('blackjack.wasm', document.currentScript ? document.currentScript.src : location.href);
+  function cannotLoad(reason) {
+    if (status.state !== 'loading') return;
+    status.state = 'failed';
+    notice.replaceChildren();
+    if (location.protocol === 'file:') {
+      const code = (text) => Object.assign(document.createElement('code'), { textContent: text });
+      notice.append('Abierto desde el disco, el navegador no deja cargar el juego. Sirve esta carpeta con un servidor web (en ella, ',
+        code('python3 -m http.server'), ', o ', code('make web-play'), ' desde el código fuente) y abre su dirección, ',
+        code('http://localhost:8000/'), '.');
+    } else {
+      notice.textContent = `No se pudo cargar el juego: ${reason}. Vuelve a cargar la página.`;
+    }
+    notice.hidden = false;
+  }
+  Module.onAbort = (what) => cannotLoad(what);
+  window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
+  // Whether this browser reads the module from the disk at all; where it does, the game plays.
+  if (location.protocol === 'file:') fetch(module).catch((e) => cannotLoad(e.message));
   again.addEventListener('click', () => {
     again.blur();
     if (status.state === 'over') play();

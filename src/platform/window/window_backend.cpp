@@ -20,6 +20,7 @@
 #include "console/pacing.h"
 #include "console/raster.h"
 #include "platform/sdl_audio/sdl_speaker.h"
+#include "platform/window/display.h"
 #include "platform/window/keys.h"
 #include "platform/window/picture.h"
 
@@ -250,8 +251,7 @@ bool WindowBackend::start(std::string& error) {
   // The picture goes to the display as it is, rectangle by rectangle: through a GPU
   // texture every blink of the cursor would upload the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no se puede abrir la ventana: ") + SDL_GetError();
+  if (!window::open_display(error)) {
     SDL_Quit();
     return false;
   }
