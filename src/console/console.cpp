@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
 #include <memory>
-#include <streambuf>
 #include <string>
 
 #include "console/line_input.h"
@@ -32,61 +30,30 @@ Session& session() {
 
 Backend& backend() { return *session().backend; }
 
-void ring_if(Effect effect) {
-  if (effect == Effect::Bell) backend().bell();
+void ring(int bells) {
+  for (; bells > 0; --bells) backend().bell();
 }
 
-// Every character is taken down for the line edition as it lands on the screen.
-void put(char ch, bool attributed) {
-  const auto c = static_cast<std::uint8_t>(ch);
-  transcript().put(screen().cursor_x(), screen().cursor_y(), c);
-  ring_if(attributed ? screen().put_attributed(c) : screen().put_plain(c));
+// Every write is taken down for the line edition too: where it began, what it held and where
+// it left the cursor.
+int taken_down(std::string_view cp437, bool attributed) {
+  const int x = screen().cursor_x();
+  const int y = screen().cursor_y();
+  const int bells = screen().write(cp437, attributed);
+  transcript().write(x, y, cp437, screen().cursor_x(), screen().cursor_y());
+  return bells;
 }
 
-// cin pulls whole typed lines; the Enter that ends a line is its '\n'.
-class LineBuffer : public std::streambuf {
+// Formatted text goes to the screen as the formatter hands it over.
+class AttributedSink final : public FormatSink {
  public:
-  void reset() {
-    line_.clear();
-    setg(nullptr, nullptr, nullptr);
-  }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    auto line = session().input->read_line();
-    if (!line) return traits_type::eof();
-    line_ = line->text;
-    if (line->complete) line_ += '\n';
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string line_;
+  void write(std::string_view cp437) override { write_attributed(cp437); }
 };
-
-// cout sends every character straight to plain output.
-class PlainBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type ch) override {
-    if (!traits_type::eq_int_type(ch, traits_type::eof()))
-      write_plain(std::string(1, traits_type::to_char_type(ch)));
-    return traits_type::not_eof(ch);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    write_plain(std::string_view(s, static_cast<std::size_t>(n)));
-    return n;
-  }
-};
-
-LineBuffer cin_buffer;
-PlainBuffer cout_buffer;
 
 }  // namespace
 
-std::istream cin(&cin_buffer);
-std::ostream cout(&cout_buffer);
+LineReader cin;
+PlainWriter cout{write_plain};
 
 void attach(Backend& b) {
   Session& s = session();
@@ -96,11 +63,7 @@ void attach(Backend& b) {
   s.getchar_line.clear();
   s.getchar_pos = 0;
   transcript().reset();
-  cin_buffer.reset();
-  cin.clear();
-  cin.imbue(std::locale::classic());
-  cout.clear();
-  cout.imbue(std::locale::classic());
+  cin.attach(*s.input);
 }
 
 Grid& screen() { return session().screen; }
@@ -119,13 +82,14 @@ void textbackground(int c) {
 
 void clrscr() { screen().clear(); }
 
-void write_attributed(std::string_view cp437) {
-  for (char ch : cp437) put(ch, true);
+void write_attributed(std::string_view cp437) { ring(taken_down(cp437, true)); }
+
+void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  AttributedSink out;
+  format(out, fmt, args);
 }
 
-void write_plain(std::string_view cp437) {
-  for (char ch : cp437) put(ch, false);
-}
+void write_plain(std::string_view cp437) { ring(taken_down(cp437, false)); }
 
 void printf(const char* text) { write_plain(text ? text : ""); }
 

@@ -5,8 +5,6 @@
 
 #include <utility>
 
-#include "console/grid.h"
-
 namespace con {
 
 namespace {
@@ -36,15 +34,21 @@ Transcript& transcript() {
   return t;
 }
 
-void Transcript::put(int x, int y, std::uint8_t ch) {
-  if (decorating_ > 0 || control(ch)) {
+void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_y) {
+  if (decorating_ > 0) {
     end_line();
     return;
   }
   if (x != next_x_ || y != next_y_) end_line();
-  pending_ += decorates(ch) ? ' ' : static_cast<char>(ch);
-  next_x_ = x < Grid::kCols ? x + 1 : 1;
-  next_y_ = x < Grid::kCols ? y : y + 1;
+  for (char ch : cp437) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    if (control(c))
+      end_line();
+    else
+      pending_ += decorates(c) ? ' ' : ch;
+  }
+  next_x_ = end_x;
+  next_y_ = end_y;
 }
 
 void Transcript::announce(std::string_view cp437) {

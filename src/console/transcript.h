@@ -18,9 +18,10 @@ class Transcript {
   // At most this many lines wait for a reader; a screen edition never takes them.
   static constexpr std::size_t kKeptLines = 256;
 
-  // One character of either output channel, written at (x, y). A character that continues
-  // where the last one left the cursor continues its line; anything else starts a new one.
-  void put(int x, int y, std::uint8_t ch);
+  // One write of either output channel, begun at (x, y) and leaving the cursor at
+  // (end_x, end_y). A write that begins where the last one left the cursor continues its
+  // line; anything else starts a new one, and so does each control code in it.
+  void write(int x, int y, std::string_view cp437, int end_x, int end_y);
   // A line of the game's own, always taken down: what the screen shows only as pictures.
   void announce(std::string_view cp437);
   // The game waits for the player: what it writes next is news, even if it repeats the
@@ -40,7 +41,7 @@ class Transcript {
   void keep(std::string line);
 
   std::string pending_;
-  int next_x_ = 0;  // where a character continues the pending line
+  int next_x_ = 0;  // where a write continues the pending line
   int next_y_ = 0;
   std::string last_;  // the last line taken down since the player last answered
   std::vector<std::string> lines_;
