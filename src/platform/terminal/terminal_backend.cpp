@@ -316,10 +316,9 @@ bool TerminalBackend::start(std::string& error) {
   }
   std::string typed;
   const bool utf8 = choose_utf8_locale(typed);
-  // The renderer sets and puts back LINES and COLUMNS while curses starts. setenv is not
-  // thread-safe: it may move the environment while another thread reads it, and SDL and the
-  // sound server's library read it as the device opens. So it happens before the speaker's
-  // thread exists, and nothing changes the environment after it.
+  // The locale was set and curses starts before the speaker's thread exists: neither is
+  // thread-safe, and SDL and the sound server's library read the environment and the locale
+  // as the device opens.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   setup.vga = d.vga_colours;
