@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/line_input.h"
+#include "console/transcript.h"
 
 namespace con {
 
@@ -33,6 +34,16 @@ void ring(int bells) {
   for (; bells > 0; --bells) backend().bell();
 }
 
+// Every write is taken down for the line edition too: where it began, what it held and where
+// it left the cursor.
+int taken_down(std::string_view cp437, bool attributed) {
+  const int x = screen().cursor_x();
+  const int y = screen().cursor_y();
+  const int bells = screen().write(cp437, attributed);
+  transcript().write(x, y, cp437, screen().cursor_x(), screen().cursor_y());
+  return bells;
+}
+
 // Formatted text goes to the screen as the formatter hands it over.
 class AttributedSink final : public FormatSink {
  public:
@@ -51,6 +62,7 @@ void attach(Backend& b) {
   s.input = std::make_unique<LineInput>(s.screen, b);
   s.getchar_line.clear();
   s.getchar_pos = 0;
+  transcript().reset();
   cin.attach(*s.input);
 }
 
@@ -70,14 +82,14 @@ void textbackground(int c) {
 
 void clrscr() { screen().clear(); }
 
-void write_attributed(std::string_view cp437) { ring(screen().write(cp437, true)); }
+void write_attributed(std::string_view cp437) { ring(taken_down(cp437, true)); }
 
 void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args) {
   AttributedSink out;
   format(out, fmt, args);
 }
 
-void write_plain(std::string_view cp437) { ring(screen().write(cp437, false)); }
+void write_plain(std::string_view cp437) { ring(taken_down(cp437, false)); }
 
 void printf(const char* text) { write_plain(text ? text : ""); }
 

@@ -2,6 +2,8 @@
 // The line discipline behind cin and getchar.
 #include "console/line_input.h"
 
+#include "console/transcript.h"
+
 namespace con {
 
 namespace {
@@ -13,6 +15,7 @@ constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as
 }  // namespace
 
 Key LineInput::read_key() {
+  transcript().answered();
   if (ended_) return Key::end();
   const Key key = backend_.read_key(screen_, false);
   if (key.is_end()) ended_ = true;
@@ -20,6 +23,7 @@ Key LineInput::read_key() {
 }
 
 std::optional<LineInput::Line> LineInput::read_line() {
+  transcript().answered();
   std::string text;
   while (!ended_) {
     const Key key = backend_.read_key(screen_, true);

@@ -9,6 +9,7 @@ Usage: window_test.py BINARY WINDOW_FRAMES CASE. The deal is the one of games_te
 
 import fcntl
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -130,15 +131,20 @@ def closed(binary, frames):
 
 def without_display(binary, frames):
     """No display: --window says so in one line and ends with status 1; without a terminal
-    either, the game says it needs one."""
+    either, the game plays its line edition."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    for args, says in [(["--window"], "pantalla"), ([], "terminal")]:
-        run = subprocess.run([binary, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                             env=env, timeout=20)
-        err = run.stderr.decode()
-        check(run.returncode == 1, f"{args}: status {run.returncode}")
-        check(err.startswith("blackjack: ") and err.count("\n") == 1 and says in err,
-              f"{args}: one line on stderr, got {err!r}")
+    run = subprocess.run([binary, "--window"], stdin=subprocess.DEVNULL, capture_output=True,
+                         env=env, timeout=20)
+    err = run.stderr.decode()
+    check(run.returncode == 1, f"--window: status {run.returncode}")
+    check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
+          f"--window: one line on stderr, got {err!r}")
+    game = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env={**env, "SDL_AUDIODRIVER": "dummy"})
+    first = game.stdout.readline()
+    game.kill()
+    game.communicate()
+    check(first == b"CARGANDO JUEGO\n", f"no terminal, no display: the lines, got {first!r}")
 
 
 def ended_alone(g, what, within=1.0):
@@ -264,23 +270,26 @@ def no_sound_card(binary, frames):
 def terminal_on_one_side(binary, frames):
     """With a display, the window opens by itself only with no terminal on either standard
     input or output: `blackjack > file` typed in a terminal, or a terminal's output with no
-    input, is the terminal edition, which says what it lacks (one line, status 1)."""
+    input, is the line edition, its plain lines where the output goes."""
     with Xvfb() as x:
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
         env.update(DISPLAY=x.display, SDL_AUDIODRIVER="dummy", TERM="xterm")
         master, terminal = os.openpty()
         try:
             out = tempfile.TemporaryFile()
-            for what, stdin, stdout in (("output to a file", terminal, out),
-                                        ("no input", subprocess.DEVNULL, terminal)):
-                try:
-                    run = subprocess.run([binary], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                                         env=env, timeout=10)
-                except subprocess.TimeoutExpired:
-                    raise AssertionError(f"{what}: the game is still running 10 s later") from None
-                err = run.stderr.decode()
-                check(run.returncode == 1 and err == "blackjack: la entrada y la salida deben ser un terminal\n",
-                      f"{what}: status {run.returncode}, stderr {err!r}")
+            for what, stdin, stdout, shown in (("output to a file", terminal, out, out.fileno()),
+                                               ("no input", subprocess.DEVNULL, terminal, master)):
+                game = subprocess.Popen([binary], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                        env=env)
+                first, end = b"", time.monotonic() + 10
+                while b"\n" not in first and time.monotonic() < end and game.poll() is None:
+                    time.sleep(0.1)
+                    first += os.pread(shown, 256, len(first)) if shown != master else \
+                        (os.read(master, 256) if select.select([master], [], [], 0)[0] else b"")
+                game.kill()
+                _, err = game.communicate()
+                check(first.startswith(b"CARGANDO JUEGO") and b"\x1b" not in first and not err,
+                      f"{what}: showed {first!r}, stderr {err!r}")
         finally:
             os.close(master)
             os.close(terminal)

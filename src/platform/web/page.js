@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page around the game, joined to the front of blackjack.js: the canvas, the keys and
-// the touch keypad, the speaker on Web Audio, the buttons. Events only queue keys and wake
-// the game's pending wait; the game calls in here, and is called only to start a game.
+// the touch keypad, the speaker on Web Audio, the buttons, the lines read aloud. Events only
+// queue keys and wake the game's pending wait; the game calls in here, and is called only to
+// start a game.
 Module.page = (function () {
   'use strict';
   const WIDTH = 720, HEIGHT = 400;
@@ -68,6 +69,7 @@ Module.page = (function () {
 
   function press(code, at) {
     if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
+    heardSinceKey.length = 0;
     startAudio();
     queue.push(code);
     status.lastKeyAt = at;
@@ -79,16 +81,19 @@ Module.page = (function () {
   const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
     'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
     'F5', 'F11', 'F12']);
+  // Tab is the browser's: it moves the focus (to the switch of the lines read aloud), never
+  // kept by the game.
   function codeOf(key) {
     if (key === 'Enter') return 13;
     if (key === 'Backspace') return 8;
-    if (key === 'Tab') return 9;
+    if (key === 'Tab') return null;
     if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
     return IGNORED.has(key) ? null : -1;
   }
   window.addEventListener('keydown', (e) => {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
     if (status.state === 'over') return;  // Enter reaches the play-again button
+    if (e.target === speech && e.key === ' ') return;  // Space turns the switch
     const code = codeOf(e.key);
     if (code === null) return;
     e.preventDefault();
@@ -108,6 +113,36 @@ Module.page = (function () {
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     press(-1, e.timeStamp);
+  });
+
+  // ---- the lines read aloud
+  // What the game shows, a line each, in the order it shows it, for screen readers: a polite
+  // live region (a log) that gets each new line as an element of its own, the newest last.
+  // Only additions are read, so the oldest elements can go and the region stays short. The
+  // switch at the start of the page turns it on, and the page remembers it.
+  const SAID_KEPT = 40;
+  const SPEECH_KEY = 'blackjack.speech';
+  const said = document.getElementById('said');
+  const speech = document.getElementById('speech');
+  const heardSinceKey = [];  // the lines of the prompt on screen, for a switch turned on at it
+  function addLines(lines) {
+    for (const text of lines) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      said.append(line);
+    }
+    while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
+  }
+  function sayLines(text) {
+    const lines = text.split('\n');
+    heardSinceKey.push(...lines);
+    heardSinceKey.splice(0, Math.max(0, heardSinceKey.length - SAID_KEPT));
+    if (speech.checked) addLines(lines);
+  }
+  try { speech.checked = localStorage.getItem(SPEECH_KEY) === 'on'; } catch (e) { /* no storage */ }
+  speech.addEventListener('change', () => {
+    try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
+    if (speech.checked) addLines(heardSinceKey);
   });
 
   // ---- the speaker
@@ -261,6 +296,7 @@ Module.page = (function () {
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
+    say: sayLines,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },
     waitForKey(timeoutMs) {

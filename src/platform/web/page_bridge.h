@@ -17,6 +17,10 @@ void set_state(State state);
 // first shown at `origin_ms`; x = 0 hides it.
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 
+// New lines of the game's transcript for the page's live region, as UTF-8 text, one line
+// after each line feed.
+void say(const char* utf8_lines);
+
 // The oldest key typed and not yet taken: a Unicode code point (13 Enter, 8 Backspace,
 // 9 Tab), kSpecial for a key that types nothing, or kNone.
 inline constexpr int kSpecial = -1;

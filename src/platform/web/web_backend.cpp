@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "console/cp437.h"
+#include "console/line_text.h"
 #include "console/palette.h"
+#include "console/transcript.h"
 #include "platform/web/page_bridge.h"
 
 namespace con::web {
@@ -61,6 +64,15 @@ bool WebBackend::show(const Grid& screen, bool cursor) {
   return has_blink(screen);
 }
 
+void WebBackend::say() {
+  std::string lines;
+  for (const std::string& line : transcript().take()) {
+    if (!lines.empty()) lines += '\n';
+    lines += cp437_to_utf8(line);
+  }
+  if (!lines.empty()) page::say(lines.c_str());
+}
+
 std::optional<Key> WebBackend::take_key() {
   const int code = page::take_key();
   if (code == page::kNone) return std::nullopt;
@@ -84,6 +96,7 @@ void WebBackend::anchor() {
 }
 
 Key WebBackend::read_key(const Grid& screen, bool line_input) {
+  say();
   pacing_.interrupt();
   chained_ = false;
   anchored_ = false;
@@ -105,6 +118,7 @@ Key WebBackend::read_key(const Grid& screen, bool line_input) {
 }
 
 void WebBackend::delay(const Grid& screen, int ms) {
+  say();
   // Shown first, as the terminal does: the pause runs from the moment the frame is up.
   show(screen, false);
   // A wait that ended within the slack before its deadline still ended there: the next
@@ -143,6 +157,7 @@ void WebBackend::bell() {}
 std::int64_t WebBackend::calendar_seconds() { return page::calendar_seconds(); }
 
 void WebBackend::exit(const Grid& screen, int status) {
+  say();
   show(screen, false);
   page::silence(timeline_ms());
   throw GameOver{status};

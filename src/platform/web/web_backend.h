@@ -35,6 +35,8 @@ class WebBackend final : public Backend {
   // over it if `cursor`; returns whether a character blinks, i.e. needs another frame later.
   bool show(const Grid& screen, bool cursor);
   std::optional<Key> take_key();
+  // The transcript's new lines to the page, which reads them aloud if the player asks.
+  void say();
   // The point of the monotonic timeline the game is at: the end of the delay it last
   // waited for while delays follow one another, else the first tone since, else now.
   double timeline_ms() const;
