@@ -5,20 +5,19 @@
 
 #include <algorithm>
 
-namespace con {
+#include "screen/console/key.h"
 
-namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-}  // namespace
+namespace con {
 
 Grid::Grid() { reset(); }
 
 void Grid::reset() {
   attr_ = 0x07;
   clear();
+}
+
+bool Grid::any_blinks() const {
+  return std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.blinks(); });
 }
 
 void Grid::move_cursor(int x, int y) {

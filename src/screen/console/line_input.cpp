@@ -5,9 +5,6 @@
 namespace con {
 
 namespace {
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kTab = '\t';
 constexpr std::uint8_t kEndOfFile = 0x04;      // Ctrl-D
 constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as a key
 }  // namespace
@@ -29,9 +26,9 @@ std::optional<LineInput::Line> LineInput::read_line() {
     }
     if (key.kind != Key::Kind::Char) continue;  // arrows and function keys edit nothing
     const std::uint8_t ch = key.ch;
-    if (ch == kEnter || ch == '\n') {
-      screen_.put_plain('\r');
-      screen_.put_plain('\n');
+    if (ch == kEnter || ch == kLineFeed) {
+      screen_.put_plain(kCarriageReturn);
+      screen_.put_plain(kLineFeed);
       return Line{text, true};
     }
     if (ch == kBackspace) {

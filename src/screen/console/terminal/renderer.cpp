@@ -19,6 +19,7 @@
 #include "screen/console/terminal/notice.h"
 #include "screen/console/terminal/screen_diff.h"
 #include "screen/console/terminal/scroll_region.h"
+#include "screen/console/terminal/terminal_type.h"
 
 namespace con::term {
 
@@ -207,7 +208,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   if (s.screen != nullptr) return true;
   const char* term = setup.term.empty() ? std::getenv("TERM") : setup.term.c_str();
   if (term == nullptr || *term == '\0') {
-    error = "la variable TERM no tiene valor: no se sabe que terminal es";
+    error = kTermUnset;
     return false;
   }
   s.out_fd = out_fd;

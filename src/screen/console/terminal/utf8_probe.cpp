@@ -3,12 +3,14 @@
 #include "screen/console/terminal/utf8_probe.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
+
+#include "screen/console/pacing.h"
+#include "screen/console/terminal/write_all.h"
 
 namespace con::term {
 
@@ -18,21 +20,7 @@ namespace {
 // terminal that shows bytes), the position query, and the line wiped again.
 constexpr std::string_view kProbe = "\r\xc3\xa9\x1b[6n\r\x1b[K";
 
-std::int64_t monotonic_ms() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(w));
-  }
-  return true;
-}
+std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -57,7 +45,7 @@ std::optional<int> take_cursor_column(std::string& bytes) {
 }
 
 std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std::string& typed) {
-  if (!write_all(out_fd, kProbe)) return std::nullopt;
+  if (!write_all(out_fd, kProbe.data(), kProbe.size())) return std::nullopt;
   const std::int64_t deadline = monotonic_ms() + wait_ms;
   std::string got;
   for (;;) {
