@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The console operations the game calls, under the names it knows them by. Every one of them
-// changes the screen model first; the backend only shows it, at the points where the game
-// blocks (a delay, a key or a line, the exit).
+// changes the screen model first; the session shows it on the device, at the points where
+// the game blocks (a delay, a key or a line, the exit).
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,16 @@
 #include <ostream>
 #include <string_view>
 
-#include "screen/console/backend.h"
+#include "screen/console/device.h"
 #include "screen/console/format.h"
 #include "screen/console/grid.h"
 
 namespace con {
 
-// Starts a console on `backend`: a fresh screen (blank, light grey on black, cursor at
-// (1, 1)), empty input buffers, `cin` in good state. Tests attach a new headless backend
-// for each case.
-void attach(Backend& backend);
+// Starts a console on `device`: a fresh screen (blank, light grey on black, cursor at
+// (1, 1)), a fresh session, empty input buffers, `cin` in good state. Tests attach a new
+// headless device for each case.
+void attach(Device& device);
 Grid& screen();
 
 // Cursor and colours.

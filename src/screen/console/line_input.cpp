@@ -11,7 +11,7 @@ constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as
 
 Key LineInput::read_key() {
   if (ended_) return Key::end();
-  const Key key = backend_.read_key(screen_, false);
+  const Key key = session_.read_key(false);
   if (key.is_end()) ended_ = true;
   return key;
 }
@@ -19,7 +19,7 @@ Key LineInput::read_key() {
 std::optional<LineInput::Line> LineInput::read_line() {
   std::string text;
   while (!ended_) {
-    const Key key = backend_.read_key(screen_, true);
+    const Key key = session_.read_key(true);
     if (key.is_end()) {
       ended_ = true;
       break;

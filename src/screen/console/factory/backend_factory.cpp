@@ -21,7 +21,7 @@ bool wants_window(const BackendChoice& choice, bool in_terminal, bool display) {
   return !in_terminal && display;
 }
 
-std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error) {
+std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& error) {
   const bool in_terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (wants_window(choice, in_terminal, WindowBackend::display_present())) {
     if (!WindowBackend::display_present()) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "screen/console/backend.h"
+#include "screen/console/device.h"
 
 namespace con {
 
@@ -29,8 +29,8 @@ struct BackendChoice {
 // terminal and whether a display is there.
 bool wants_window(const BackendChoice& choice, bool in_terminal, bool display);
 
-// The backend for `choice` and the environment, started. Null, with a one-line reason in
+// The device for `choice` and the environment, started. Null, with a one-line reason in
 // `error`, when it cannot start (the terminal as it was).
-std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error);
+std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& error);
 
 }  // namespace con

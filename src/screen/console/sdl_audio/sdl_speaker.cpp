@@ -16,6 +16,7 @@
 #include <span>
 #include <thread>
 
+#include "screen/console/sdl_audio/sdl_hints.h"
 #include "screen/console/tone.h"
 
 namespace con {
@@ -79,9 +80,7 @@ void quit_audio() {
 }
 
 void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers stay in charge
-  SDL_SetHint(SDL_HINT_APP_NAME, "blackjack");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
+  set_sdl_hints();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
 
   SDL_AudioSpec want{};
