@@ -203,7 +203,7 @@ Module.page = (function () {
     },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
-      const { width, height } = geometry;
+      const width = geometry.width, height = geometry.height;
       if (w === width && h === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
       } else {

@@ -7,7 +7,8 @@
 
 // clang-format off
 EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows), {
-  Module.page.layout({ width, height, cellWidth: cell_width, cellHeight: cell_height, cursorRow: cursor_row, cursorRows: cursor_rows });
+  Module.page.layout({width: width, height: height, cellWidth: cell_width, cellHeight: cell_height,
+                      cursorRow: cursor_row, cursorRows: cursor_rows});
 });
 EM_JS(void, bj_present, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   Module.page.present(rgba, x, y, w, h);
