@@ -32,9 +32,10 @@ Key Session::read_key(bool line) {
 }
 
 void Session::delay(int ms) {
-  // Shown first: the pause runs from the moment the frame is up.
-  show(false);
+  // The deadline is taken before the frame is drawn: drawing it is part of the pause, as it
+  // is of every later one in a run of delays, whose deadlines follow on from each other.
   std::int64_t deadline = pacing_.next_deadline(device_.monotonic_ns(), ms);
+  show(false);
   // Waited once even when the deadline has passed: a device sees its events at every delay.
   for (;;) {
     Wake wake = device_.wait({Awaiting::Time, deadline, next_phase_ns()});
