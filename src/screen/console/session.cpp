@@ -33,9 +33,13 @@ Key Session::read_key(bool line) {
 
 void Session::delay(int ms) {
   // The deadline is taken before the frame is drawn: drawing it is part of the pause, as it
-  // is of every later one in a run of delays, whose deadlines follow on from each other.
+  // is of every later one in a run of delays, whose deadlines follow on from each other. But
+  // the very first frame comes first: drawing it includes the device's own setting up (the
+  // window's surface), which is no part of the game's time.
+  const bool first = !presented_;
+  if (first) show(false);
   std::int64_t deadline = pacing_.next_deadline(device_.monotonic_ns(), ms);
-  show(false);
+  if (!first) show(false);
   // Waited once even when the deadline has passed: a device sees its events at every delay.
   for (;;) {
     Wake wake = device_.wait({Awaiting::Time, deadline, next_phase_ns()});
