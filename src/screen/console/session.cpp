@@ -21,9 +21,12 @@ Key Session::read_key(bool line) {
   const Awaiting what = line ? Awaiting::Line : Awaiting::Key;
   for (;;) {
     show(line);
-    if (!keys_.empty()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
+    if (next_key_ < keys_.size()) {
+      const Key key = keys_[next_key_++];
+      if (next_key_ == keys_.size()) {
+        keys_.clear();
+        next_key_ = 0;
+      }
       return key;
     }
     if (ended_) return Key::end();
@@ -85,7 +88,11 @@ void Session::show(bool cursor) {
 }
 
 void Session::take(Wake wake) {
-  keys_.insert(keys_.end(), wake.keys.begin(), wake.keys.end());
+  if (keys_.empty()) {
+    keys_.swap(wake.keys);
+  } else {
+    for (const Key& key : wake.keys) keys_.push_back(key);
+  }
   if (wake.ended) ended_ = true;
   if (wake.interrupted || wake.stood_still_ns > 0) pacing_.interrupt();
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "screen/console/device.h"
 #include "screen/console/grid.h"
@@ -49,7 +49,8 @@ class Session {
   Device& device_;
   const Device::Traits traits_;
   const Grid& screen_;
-  std::deque<Key> keys_;  // typed ahead, waiting for a read
+  std::vector<Key> keys_;  // typed ahead, waiting for a read from next_key_ on
+  std::size_t next_key_ = 0;
   bool ended_ = false;
   Pacing pacing_;
 
