@@ -39,6 +39,13 @@ struct Wake {
   // The game was stopped (it stood still, or was suspended): the next delay counts from its
   // own start instead of following on from the one before.
   bool interrupted = false;
+
+  // Nothing more: the input has ended.
+  static Wake end() {
+    Wake wake;
+    wake.ended = true;
+    return wake;
+  }
 };
 
 // What the session hands over to show. The grid stays as it is until the next present.

@@ -310,11 +310,7 @@ void TerminalBackend::present(const Frame& frame) {
 
 Wake TerminalBackend::wait(const Wait& wait) {
   Impl& d = *impl_;
-  Wake wake;
-  if (!d.running) {
-    wake.ended = true;
-    return wake;
-  }
+  if (!d.running) return Wake::end();  // the terminal is given back: no key comes again
   const bool reading = wait.what != Awaiting::Time;
   const std::int64_t paused_at_start = d.paused_ns();
   for (;;) {
@@ -332,6 +328,7 @@ Wake TerminalBackend::wait(const Wait& wait) {
     if (left_ns <= 0) break;
     d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
+  Wake wake;
   wake.keys.swap(d.keys);
   wake.ended = d.input_ended;
   wake.stood_still_ns = d.paused_ns() - paused_at_start;

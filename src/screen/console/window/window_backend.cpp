@@ -180,11 +180,8 @@ void WindowBackend::present(const Frame& frame) {
 
 Wake WindowBackend::wait(const Wait& wait) {
   Impl& d = *impl_;
+  if (!d.running) return Wake::end();  // the window is closed: no key comes again
   Wake wake;
-  if (!d.running) {
-    wake.ended = true;
-    return wake;
-  }
   const bool delay = wait.what == Awaiting::Time;
   if (delay && wait.until_ns - con::monotonic_ns() <= 0) return wake;
   d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
