@@ -115,9 +115,11 @@ void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
 Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, Area within) {
   if (before.size() < kFrameBytes || after.size() < kFrameBytes) return kWholeFrame;
   constexpr std::size_t kRowBytes = std::size_t{kWidth} * kBytesPerPixel;
-  const std::uint8_t* a = before.data() + std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.x);
-  const std::uint8_t* b = after.data() + std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.x);
+  // From the area's left edge on, `span` bytes of each row.
+  const std::size_t left_edge = std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.x);
   const std::size_t span = std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.w);
+  const std::uint8_t* a = &before[left_edge];
+  const std::uint8_t* b = &after[left_edge];
   int top = -1;
   int bottom = -1;
   for (int y = within.y; y < within.y + within.h; ++y) {
