@@ -107,7 +107,8 @@ raster::Phase Session::phase_at(std::int64_t now_ns) const {
 std::int64_t Session::next_phase_ns() const {
   if (!presented_ || !changes_by_itself()) return -1;
   const std::int64_t elapsed = (device_.monotonic_ns() - epoch_ns_) / kNsPerMs;
-  return epoch_ns_ + (elapsed + raster::ms_to_next_phase(elapsed, cursor_ && traits_.cursor_phases)) * kNsPerMs;
+  const std::int64_t to_next = raster::ms_to_next_phase(elapsed, cursor_ && traits_.cursor_phases);
+  return epoch_ns_ + (elapsed + to_next) * kNsPerMs;
 }
 
 }  // namespace con
