@@ -11,7 +11,7 @@ play: build
 	@./$(BUILD)/blackjack
 
 test: SETUP = test
-test: build web tests/web/node_modules/.package-lock.json
+test: build web tests/platform/web/node_modules/.package-lock.json
 	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --progress
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
@@ -25,21 +25,24 @@ clean:
 	rm -rf $(BUILD) build-emscripten build-web
 
 # The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
-# copied to build-web/, the folder to put on any static web host.
-WEB_FILES = index.html blackjack.js blackjack.wasm
+# copied to build-web/, the folder to put on any static web host, each with its compressed
+# copies (.gz, .br) for hosts that serve those.
+WEB_FILES = index.html blackjack.js blackjack.wasm manifest.webmanifest sw.js \
+  icon-192.png icon-512.png icon-maskable-512.png
 .PHONY: web web-play
 web:
 	@tools/ensure-packages.sh web
 	@CONFIGURE_WITH=emcmake JOBS=$(JOBS) tools/build.sh build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel
 	@rm -rf build-web && mkdir -p build-web
-	@cp $(addprefix build-emscripten/src/screen/console/web/,$(WEB_FILES)) build-web/
+	@cp $(addprefix build-emscripten/web/,$(WEB_FILES)) build-web/
 	@sep=$$(printf '%078d' 0 | tr 0 -); { cat data/web-licence.txt; printf '\n%s\n\n' "$$sep"; \
 	  cat LICENSE; printf '\n%s\n\n' "$$sep"; cat /usr/share/common-licenses/GPL-2; } > build-web/LICENSE.txt
+	@python3 tools/precompress.py $(addprefix build-web/,$(WEB_FILES) LICENSE.txt)
 
 # The browser tests' npm packages (puppeteer-core, driving Debian's chromium), as locked.
-tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+tests/platform/web/node_modules/.package-lock.json: tests/platform/web/package-lock.json
 	@tools/ensure-packages.sh web-test
-	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
+	@cd tests/platform/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
 
 # Serves build-web/ on 127.0.0.1 (PORT=0: any free port) and prints the address.
 PORT ?= 8000
@@ -51,10 +54,10 @@ web-play: web
 # raster of a full frame, then plays the same game in the window under Xvfb.
 .PHONY: bench
 bench: SETUP = bench
-bench: build web tests/web/node_modules/.package-lock.json
+bench: build web tests/platform/web/node_modules/.package-lock.json
 	@/usr/bin/python3 tools/bench.py $(BUILD)/blackjack
 	./$(BUILD)/bench_raster
-	@EXPECTED_SCREENS=$(BUILD)/tests/web/expected_screens node tools/bench_web.mjs
+	@EXPECTED_SCREENS=$(BUILD)/tests/platform/web/expected_screens node tools/bench_web.mjs
 	/usr/bin/python3 tools/window_bench.py $(BUILD)
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
@@ -88,7 +91,7 @@ PREFIX ?= /usr/local
 
 deb:
 	@tools/ensure-packages.sh package
-	@tools/package.sh build-deb
+	@JOBS=$(JOBS) tools/package.sh build-deb
 
 dist:
 	@tools/ensure-packages.sh package

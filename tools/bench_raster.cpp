@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/headless.h"
+#include "console/raster.h"
 #include "deck/nodo.h"
-#include "screen/console/headless.h"
-#include "screen/console/raster.h"
 #include "support/scripted_game.h"
 
 int main() {

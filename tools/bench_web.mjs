@@ -1,13 +1,12 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The browser edition's figures, measured in one run of headless Chromium in real time: the
-// page's compressed size, its first frame, the CPU it takes while waiting at a prompt, the
-// durations of the animations of a whole game against the game's own delays, and the tones'
-// lengths on the audio clock.
-import { readFileSync, readdirSync } from 'node:fs';
+// page's compressed size (its .br and .gz copies), its first frame, the CPU it takes while
+// waiting at a prompt, the durations of the animations of a whole game against the game's own
+// delays, and the tones' lengths on the audio clock.
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { expected, Game, WEB_DIR } from '../tests/web/lib/game.mjs';
+import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
 
 const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
@@ -38,15 +37,15 @@ function rendererCpuNs(browserPid) {
   return total;
 }
 
-// 1. Transfer size.
-let total = 0;
-const sizes = PAGE_FILES.map((f) => {
-  const raw = readFileSync(join(WEB_DIR, f));
-  const gz = gzipSync(raw, { level: 9 }).length;
-  total += gz;
-  return `${f} ${(gz / 1024).toFixed(1)} KB (${(raw.length / 1024).toFixed(1)} KB raw)`;
-});
-row('transfer size, gzip -9', 'under 100 KB', `${(total / 1024).toFixed(1)} KB: ${sizes.join(', ')}`, total < 100 * 1024);
+// 1. Transfer size: the compressed copies make web writes beside each file, which the local
+// server (as a host set up for them) sends to a browser that takes them.
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const copy = (f, suffix) => statSync(join(WEB_DIR, f + suffix)).size;
+for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
+  const total = PAGE_FILES.reduce((sum, f) => sum + copy(f, suffix), 0);
+  const sizes = PAGE_FILES.map((f) => `${f} ${kb(copy(f, suffix))} (${kb(statSync(join(WEB_DIR, f)).size)} raw)`);
+  row(`transfer size, ${name} copies`, 'under 100 KB', `${kb(total)}: ${sizes.join(', ')}`, total < 100 * 1024);
+}
 
 // 2. First frame of the loading screen after navigation start, on fresh pages.
 const firsts = [];

@@ -12,6 +12,10 @@ if [ -z "$version" ]; then
   exit 1
 fi
 mkdir -p "$out"
+# The zip's times are the sources' date, and nothing in it depends on the builder's umask,
+# locale or time zone.
+SOURCE_DATE_EPOCH=$(python3 tools/source_date.py "$PWD")
+export SOURCE_DATE_EPOCH LC_ALL=C.UTF-8 TZ=UTC
 
 tarball=$out/blackjack-$version.tar.gz
 git archive --format=tar.gz --prefix="blackjack-$version/" -o "$tarball" HEAD
@@ -23,7 +27,7 @@ echo "$tarball"
 if grep -q '^web:' Makefile; then
   make --no-print-directory web
   python3 tools/web_zip.py build-web "$out/blackjack-web-$version.zip" "blackjack-web-$version" \
-    "$(git log -1 --format=%ct)" data/web-licence.txt LICENSE /usr/share/common-licenses/GPL-2
+    "$SOURCE_DATE_EPOCH" data/web-licence.txt LICENSE /usr/share/common-licenses/GPL-2
 else
   echo "dist: no \`make web\` here yet, so no browser edition zip" >&2
 fi

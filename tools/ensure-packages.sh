@@ -20,12 +20,14 @@ declare -A sets=(
   [fuzz]="@test clang clang-runtime"
   # cppcheck and clang-tidy, on the compile commands of the sanitizer build.
   [lint]="@test clang clang-tidy cppcheck"
-  # The Debian package: its build, its shared-library dependencies, lintian.
-  [package]="@play dpkg-dev lintian file"
+  # The Debian package: its build, its shared-library dependencies, lintian, and the checks
+  # of its software-centre entry and desktop entry.
+  [package]="@play dpkg-dev lintian file appstream desktop-file-utils"
   # The performance table in a pseudo-terminal, in the window, and the browser edition's.
   [bench]="@play python3-pyte @web-test @window"
-  # The browser edition (`make web`): Debian's emscripten, which works offline.
-  [web]="@play emscripten"
+  # The browser edition (`make web`): Debian's emscripten, which works offline; gzip and
+  # brotli for the compressed copies of its files.
+  [web]="@play emscripten gzip brotli"
   # The page in headless Chromium, driven from node (npm comes with nodejs; see below).
   [web-test]="@web chromium nodejs"
 )

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Draws the desktop icon from the game's own screen: an ace of hearts dealt by the game's
-// card drawing on the table's green, through the VGA raster, written as a square PNG.
+// Draws the icons of the desktop and of the installed page from the game's own screen: an ace
+// of hearts dealt by the game's card drawing on the table's green, through the VGA raster, written
+// as a square PNG.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/raster.h"
 #include "deck/nodo.h"
-#include "game/estado.h"
+#include "mesa/estado.h"
 #include "screen/cartas.h"
-#include "screen/console/console.h"
-#include "screen/console/headless.h"
-#include "screen/console/raster.h"
 #include "support/png.h"
 
 namespace {
@@ -66,12 +69,19 @@ std::vector<std::uint8_t> crop_card(const std::vector<std::uint8_t>& screen) {
   return out;
 }
 
-// The square scaled by the largest whole factor that fits `size`, centred on transparency,
-// so that every screen pixel stays a crisp block.
-std::vector<std::uint8_t> fit(const std::vector<std::uint8_t>& square, int size) {
-  const int scale = size / kSide;
+// The square scaled by the largest whole factor that fits `size`, centred, so that every
+// screen pixel stays a crisp block. Around it transparency; or, for a maskable icon (one a
+// launcher cuts to its own shape, circle or rounded square), the table's green to the edges
+// and the square small enough to lie whole in the circle that every cut keeps (its
+// diameter four fifths of the side).
+std::vector<std::uint8_t> fit(const std::vector<std::uint8_t>& square, int size, bool maskable) {
+  // The square's half diagonal, kSide * scale / sqrt(2), within 0.4 * size.
+  const int scale = maskable ? static_cast<int>(0.4 * std::sqrt(2.0) * size / kSide) : size / kSide;
   const int offset = (size - kSide * scale) / 2;
   std::vector<std::uint8_t> out(std::size_t{1} * size * size * 4, 0);
+  if (maskable) {
+    for (std::size_t i = 0; i < out.size(); i += 4) std::copy(square.begin(), square.begin() + 4, &out[i]);
+  }
   for (int y = 0; y < kSide * scale; ++y) {
     for (int x = 0; x < kSide * scale; ++x) {
       const auto* from = &square[(std::size_t{1} * (y / scale) * kSide + x / scale) * 4];
@@ -84,12 +94,15 @@ std::vector<std::uint8_t> fit(const std::vector<std::uint8_t>& square, int size)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (size < kSide) {
-    std::fprintf(stderr, "usage: icon_png SIZE OUT.png  (SIZE at least %d pixels)\n", kSide);
+  const bool maskable = argc == 4 && std::strcmp(argv[3], "--maskable") == 0;
+  const int size = argc == 3 || maskable ? std::atoi(argv[1]) : 0;
+  const int least = maskable ? 2 * kSide : kSide;  // a maskable one at a whole scale of 1 at least
+  if (size < least) {
+    std::fprintf(stderr, "usage: icon_png SIZE OUT.png [--maskable]  (SIZE at least %d pixels, "
+                 "%d for a maskable icon)\n", kSide, 2 * kSide);
     return 2;
   }
-  const auto icon = fit(crop_card(card_screen()), size);
+  const auto icon = fit(crop_card(card_screen()), size, maskable);
   if (!testing_support::write_png(argv[2], size, size, icon)) {
     std::fprintf(stderr, "icon_png: cannot write %s\n", argv[2]);
     return 1;

@@ -26,10 +26,10 @@ cppcheck_log=$(mktemp)
 if ! cppcheck --std=c++20 --language=c++ --enable=warning,style,performance,portability \
   --inline-suppr --quiet --error-exitcode=1 -j"$(nproc)" -I src \
   --suppress=missingIncludeSystem \
-  --suppress='noExplicitConstructor:src/screen/console/format.h' \
+  --suppress='noExplicitConstructor:src/console/format.h' \
   --suppress=fflushOnInputStream \
   --suppress=unreachableCode \
-  --suppress='constParameter:src/screen/console/console.cpp' \
+  --suppress='constParameter:src/console/console.cpp' \
   --suppress=unusedStructMember \
   --suppress=useStlAlgorithm \
   "${sources[@]}" >"$cppcheck_log" 2>&1; then
@@ -54,6 +54,13 @@ else
   echo "lint: clang-tidy on ${#native[@]} files ($skipped emscripten-only skipped): clean"
 fi
 rm -f "$tidy_log"
+# Includes across the layers (docs/architecture.md).
+if tools/layers.sh; then
+  echo "lint: layers: clean"
+else
+  echo "lint: layers: FINDINGS"
+  failed=1
+fi
 # Every tracked source file carries the licence's SPDX line.
 tools/add-spdx.sh --check || failed=1
 exit $failed

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/headless.h"
+#include "console/raster.h"
 #include "deck/nodo.h"
-#include "screen/console/headless.h"
-#include "screen/console/raster.h"
 #include "support/png.h"
 #include "support/scripted_game.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // Writes docs/web.png: the page in headless Chromium at 1024x768 with a hand on the table.
-import { Game } from '../tests/web/lib/game.mjs';
+import { Game } from '../tests/platform/web/lib/game.mjs';
 
 const [out = 'docs/web.png'] = process.argv.slice(2);
 const g = await Game.open();

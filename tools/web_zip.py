@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Zips the browser edition's folder as a release file: the page's own files at the top of
 the folder under PREFIX/, and LICENSE.txt (the notice, the MIT text, the GPL-2 text of the
-font). Every entry carries the same time, so the same folder gives the same zip.
+font), each with its compressed copies (.gz, .br) for hosts that serve those. The entries go
+in a fixed order and carry the same time, so the same folder gives the same zip.
 
 usage: web_zip.py FOLDER OUT.zip PREFIX EPOCH NOTICE LICENSE GPL2
 """
@@ -11,6 +12,8 @@ import os
 import sys
 import time
 import zipfile
+
+from precompress import compressed
 
 # What a static host serves; the build folder's own files (CMake's, the object files) stay.
 PAGE_SUFFIXES = (".html", ".js", ".wasm", ".css", ".png", ".ico", ".svg", ".webmanifest")
@@ -33,11 +36,16 @@ def main(argv):
             info.compress_type = zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
             z.writestr(info, data)
+            for suffix, copy in compressed(data).items():
+                info = zipfile.ZipInfo(f"{prefix}/{name}{suffix}", stamp)
+                info.compress_type = zipfile.ZIP_STORED  # already as small as it gets
+                info.external_attr = 0o644 << 16
+                z.writestr(info, copy)
 
         for name in names:
             with open(os.path.join(folder, name), "rb") as f:
                 add(name, f.read())
-        add("LICENSE.txt", separator.join(texts) + "\n")
+        add("LICENSE.txt", (separator.join(texts) + "\n").encode())
     print(out)
 
 

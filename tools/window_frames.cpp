@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "console/raster.h"
 #include "deck/nodo.h"
-#include "screen/console/headless.h"
-#include "screen/console/raster.h"
-#include "screen/console/cp437.h"
-#include "screen/console/window/scaler.h"
+#include "platform/window/scaler.h"
 #include "support/scripted_game.h"
 
 namespace {

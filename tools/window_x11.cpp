@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/console/pacing.h"
-#include "screen/console/raster.h"
-#include "screen/console/window/scaler.h"
+#include "console/pacing.h"
+#include "console/raster.h"
+#include "platform/window/scaler.h"
 
 // Last: Xlib's macros (None among them) would clash with the console's names.
 #include <X11/Xlib.h>

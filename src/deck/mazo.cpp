@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The deck list of a hand: built in order, drawn from at a random position, released.
+#include "console/console.h"
 #include "deck/nodo.h"
-#include "screen/console/console.h"
 
 NODO* crea(std::int16_t& valor, std::int16_t& figura) {
   NODO* nvo = new NODO;

@@ -2,14 +2,14 @@
 // The game from the loading screen to its end: start menu, hands, play-again menu.
 #include "game/juego.h"
 
+#include "console/console.h"
 #include "deck/nodo.h"
-#include "game/estado.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "rules/apuesta.h"
 #include "rules/comparar.h"
 #include "screen/cargando.h"
-#include "screen/console/console.h"
 #include "screen/creditos.h"
-#include "screen/mesa.h"
 #include "screen/pantalla.h"
 #include "screen/puntosfinales.h"
 #include "screen/rechazo.h"

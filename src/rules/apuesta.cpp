@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "game/estado.h"
-#include "screen/console/console.h"
+#include "console/console.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "screen/creditos.h"
-#include "screen/mesa.h"
 #include "screen/puntosfinales.h"
 #include "screen/rechazo.h"
 

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "game/estado.h"
+#include "console/console.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "rules/apuesta.h"
 #include "rules/sumas.h"
 #include "screen/cartas.h"
-#include "screen/console/console.h"
-#include "screen/mesa.h"
 #include "screen/puntosfinales.h"
 #include "screen/rechazo.h"
 

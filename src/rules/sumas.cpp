@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/estado.h"
-#include "screen/console/console.h"
-#include "screen/mesa.h"
+#include "console/console.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "screen/console/console.h"
+#include "console/console.h"
+#include "mesa/mesa.h"
 #include "screen/marco.h"
-#include "screen/mesa.h"
 #include "screen/pantalla.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "game/estado.h"
+#include "console/console.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "rules/sumas.h"
-#include "screen/console/console.h"
-#include "screen/mesa.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The full-width double-line frame shared by the game's backdrops.
 #include "screen/marco.h"
 
-#include "screen/console/console.h"
+#include "console/console.h"
 
 namespace {
 constexpr std::int16_t kInterior = 78;  // the columns between the two sides

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "screen/console/console.h"
+#include "console/console.h"
+#include "mesa/mesa.h"
 #include "screen/marco.h"
-#include "screen/mesa.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // The final score screen: the points in the green box, a key, then the credits.
 #include "screen/puntosfinales.h"
 
-#include "game/estado.h"
-#include "screen/console/console.h"
+#include "console/console.h"
+#include "mesa/estado.h"
+#include "mesa/mesa.h"
 #include "screen/creditos.h"
-#include "screen/mesa.h"
 #include "screen/pantalla.h"
 
 void puntosfinales() {

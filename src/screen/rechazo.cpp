@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/console/console.h"
+#include "console/console.h"
 
 void parpadeo(int x, int y, const char* mensaje) {
   // The message comes in the colour in force; the blanks keep it, so the cells stay as drawn.

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/console/console.h"
-#include "screen/console/terminal/terminal_backend.h"
+#include "console/console.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
+#include "console/headless.h"
 #include "deck/nodo.h"
-#include "game/estado.h"
 #include "game/juego.h"
-#include "screen/console/console.h"
-#include "screen/console/headless.h"
+#include "mesa/estado.h"
 #include "support/nodos_contados.h"
 
 namespace checked {

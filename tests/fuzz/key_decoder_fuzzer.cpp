@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console/terminal/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

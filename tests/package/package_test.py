@@ -4,7 +4,9 @@
 Usage: package_test.py CASE SOURCE_DIR PACKAGE_BUILD_DIR VERSION. The case `build` makes the
 package (tools/package.sh, incremental in PACKAGE_BUILD_DIR); the others look at what it made:
 `contents` unpacks it with dpkg -x and runs the installed game, `lintian` checks it,
-`install` runs `cmake --install` with DESTDIR and prefixes, then the uninstall target.
+`metainfo` checks its software-centre entry and desktop entry with appstreamcli and
+desktop-file-validate, `install` runs `cmake --install` with DESTDIR and prefixes, then the
+uninstall target.
 """
 
 import configparser
@@ -16,7 +18,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
+from xml.etree import ElementTree
 
 # Lintian tags above info level that the package may keep, each with its reason (the same
 # list is in cmake/packaging.cmake). Errors are never accepted.
@@ -27,6 +31,7 @@ PACKAGE_FILES = {
     "usr/games/blackjack": 0o755,
     "usr/share/man/man6/blackjack.6.gz": 0o644,
     "usr/share/applications/blackjack.desktop": 0o644,
+    "usr/share/metainfo/blackjack.metainfo.xml": 0o644,
     "usr/share/icons/hicolor/72x72/apps/blackjack.png": 0o644,
     "usr/share/icons/hicolor/256x256/apps/blackjack.png": 0o644,
     "usr/share/doc/blackjack/copyright": 0o644,
@@ -117,6 +122,9 @@ def case_contents(source, build_dir, version):
         man = gzip.open(path("usr/share/man/man6/blackjack.6.gz"), "rt", encoding="utf-8").read()
         check(re.search(rf'^\.TH BLACKJACK 6 .*"blackjack {re.escape(version)}"', man, re.M),
               "the manual's header does not carry the version")
+        date = time.strftime("%Y-%m-%d", time.gmtime(int(source_date(source))))
+        check(re.search(rf'^\.TH BLACKJACK 6 "{date}" ', man, re.M),
+              f"the manual's header does not carry the sources' date {date}")
         changelog = gzip.open(path("usr/share/doc/blackjack/changelog.gz"), "rt").readline()
         check(changelog.startswith(f"blackjack ({version}) "),
               f"the changelog starts {changelog.strip()!r}: add an entry for {version}")
@@ -162,6 +170,58 @@ def case_lintian(source, build_dir, version):
     check(not warnings, f"lintian warnings with no reason given: {warnings}")
 
 
+def source_date(source):
+    return run(sys.executable, os.path.join(source, "tools/source_date.py"), source).strip()
+
+
+# appstreamcli's issues of the metainfo that may stay, with their reasons.
+ACCEPTED_APPSTREAM = {
+    # The id is the desktop entry's name, blackjack, as the package has always had it; a
+    # reverse-DNS id needs a domain the project does not have.
+    "cid-desktopapp-is-not-rdns",
+}
+
+
+def case_metainfo(source, build_dir, version):
+    """The software-centre entry as appstreamcli reads it (alone and with the installed tree
+    around it: desktop entry, icons), the desktop entry as desktop-file-validate does, and the
+    entry's own facts against the package's."""
+    deb = the_deb(build_dir)
+    with tempfile.TemporaryDirectory() as root:
+        run("dpkg", "-x", deb, root)
+        metainfo = os.path.join(root, "usr/share/metainfo/blackjack.metainfo.xml")
+        desktop = os.path.join(root, "usr/share/applications/blackjack.desktop")
+        issues = []
+        for command in (["validate", metainfo], ["validate-tree", root]):
+            out = subprocess.run(["appstreamcli", *command[:1], "--pedantic", "--no-net", *command[1:]],
+                                 capture_output=True, text=True)
+            print(out.stdout, out.stderr, sep="")
+            found = re.findall(r"^ *([EWIP]): \S+ (\S+)", out.stdout, re.M)
+            check(found or out.returncode == 0, f"appstreamcli {command[0]} failed: {out.stderr}")
+            issues += [(level, tag) for level, tag in found
+                       if level in "EW" and tag not in ACCEPTED_APPSTREAM]
+        check(not issues, f"appstreamcli finds {issues}")
+        out = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
+        check(out.returncode == 0 and not (out.stdout + out.stderr).strip(),
+              f"desktop-file-validate: {out.stdout}{out.stderr}")
+
+        component = ElementTree.parse(metainfo).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        check(component.get("type") == "desktop-application", "not a desktop application")
+        check(component.findtext("launchable[@type='desktop-id']") == "blackjack.desktop" and
+              component.findtext("id") == "blackjack", "the id is not the desktop entry's")
+        check(component.findtext("provides/binary") == "blackjack", "the binary is not named")
+        for what in ("summary", "description/p"):
+            langs = {e.get(lang) for e in component.iterfind(what)}
+            check(langs == {None, "es"}, f"{what} in {langs}, not in English and Spanish")
+        check(component.find("content_rating[@type='oars-1.1']") is not None, "no OARS rating")
+        changelog = Path(source, "doc/changelog").read_text()
+        versions = re.findall(r"^blackjack \(([^)]+)\) ", changelog, re.M)
+        releases = [r.get("version") for r in component.iterfind("releases/release")]
+        check(releases == versions and releases[0] == version,
+              f"releases {releases}, the changelog's {versions}, the project's {version}")
+
+
 def case_install(source, build_dir, version):
     """cmake --install under DESTDIR, with the configured prefix and with another one; then
     the uninstall target removes exactly what was installed."""
@@ -193,7 +253,7 @@ def case_install(source, build_dir, version):
 
 
 CASES = {"build": case_build, "contents": case_contents, "lintian": case_lintian,
-         "install": case_install}
+         "metainfo": case_metainfo, "install": case_install}
 
 if __name__ == "__main__":
     if len(sys.argv) != 5 or sys.argv[1] not in CASES:

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
+#include "console/headless.h"
 #include "deck/nodo.h"
-#include "game/estado.h"
-#include "screen/console/console.h"
-#include "screen/console/headless.h"
+#include "mesa/estado.h"
 #include "support/nodos_contados.h"
 
 namespace testing_support {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/console/device.h"
-#include "screen/console/headless.h"
+#include "console/device.h"
+#include "console/headless.h"
 
 namespace testing_support {
 

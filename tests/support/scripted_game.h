@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/estado.h"
+#include "console/console.h"
+#include "console/headless.h"
 #include "game/juego.h"
-#include "screen/console/console.h"
-#include "screen/console/headless.h"
+#include "mesa/estado.h"
 #include "support/nodos_contados.h"
 
 namespace testing_support {

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "screen/console/cp437.h"
-#include "screen/console/terminal/notice.h"
-#include "screen/console/terminal/renderer.h"
-#include "screen/console/terminal/screen_diff.h"
+#include "console/cp437.h"
+#include "platform/terminal/notice.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/screen_diff.h"
 
 namespace vt {
 

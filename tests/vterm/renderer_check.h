@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/console/cp437.h"
-#include "screen/console/grid.h"
-#include "screen/console/terminal/attribute.h"
-#include "screen/console/terminal/screen_diff.h"
+#include "console/cp437.h"
+#include "console/grid.h"
+#include "platform/terminal/attribute.h"
+#include "platform/terminal/screen_diff.h"
 #include "vterm/emulator.h"
 
 namespace vt {

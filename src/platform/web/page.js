@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// The page around the game, joined to the front of blackjack.js: the canvas, the keys and
+// the touch keypad, the speaker on Web Audio, the buttons. Events only queue keys and wake
+// the game's pending wait; the game calls in here, and is called only to start a game.
+Module.page = (function () {
+  'use strict';
+  const STATES = ['running', 'key', 'line', 'over'];
+  // A tone is scheduled this far behind the game's timeline, so that one asked for a little
+  // late (a timer that fired late) still gets its full length on the audio clock.
+  const AUDIO_LEAD_S = 0.03;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const keypad = document.getElementById('keypad');
+  const again = document.getElementById('again');
+  const fullscreen = document.getElementById('fullscreen');
+  const cursor = document.getElementById('cursor');
+  // The picture's geometry, as the module gives it before its first frame: the frame's size
+  // in pixels, a cell's, and the cell's rows the underline cursor covers.
+  let geometry = null;
+
+  // What the game is doing, readable from outside (the tests and the benchmark use it).
+  const status = window.blackjack = {
+    state: 'loading', waits: 0, firstFrameAt: null, since: null, lastKeyAt: null,
+    frameAfterKey: null,
+  };
+
+  // ---- the underline cursor
+  // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
+  // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
+  // without a deadline at a line prompt, and the canvas is not repainted.
+  const CURSOR_PERIOD_MS = 32 * 1000 / 70;
+  const cursorContext = cursor.getContext('2d');
+  let blink = null, drawn = null;
+  function showCursor(x, y, rgb, originMs) {
+    if (x <= 0) {
+      cursor.hidden = true;
+      return;
+    }
+    const colour = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (drawn !== `${x},${y},${colour}`) {
+      drawn = `${x},${y},${colour}`;
+      const g = geometry;
+      cursorContext.clearRect(0, 0, g.width, g.height);
+      cursorContext.fillStyle = colour;
+      cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
+    }
+    if (!blink) {
+      blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
+        { duration: CURSOR_PERIOD_MS, iterations: Infinity });
+    }
+    if (blink.startTime !== originMs) blink.startTime = originMs;
+    cursor.hidden = false;
+  }
+
+  // Keys typed ahead, as code points; -1 a key that types nothing.
+  const queue = [];
+  let wake = null;
+
+  function press(code, at) {
+    if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
+    startAudio();
+    queue.push(code);
+    status.lastKeyAt = at;
+    status.frameAfterKey = null;
+    if (wake) wake();
+  }
+
+  // ---- keyboard
+  const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
+    'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
+    'F5', 'F11', 'F12']);
+  // The keys that type a control code: the module takes every code point below 32 as the
+  // console's key of that code, and maps the rest to the PC's characters.
+  const CONTROLS = new Map([['Enter', 13], ['Backspace', 8], ['Tab', 9]]);
+  function codeOf(key) {
+    if (CONTROLS.has(key)) return CONTROLS.get(key);
+    if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
+    return IGNORED.has(key) ? null : -1;
+  }
+  window.addEventListener('keydown', (e) => {
+    if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
+    if (status.state === 'over') return;  // Enter reaches the play-again button
+    const code = codeOf(e.key);
+    if (code === null) return;
+    e.preventDefault();
+    keypad.hidden = true;  // a real keyboard is there
+    press(code, e.timeStamp);
+  });
+
+  // ---- touch: the keypad where there is no keyboard, and a tap on the screen as any key
+  if (matchMedia('(hover: none) and (pointer: coarse)').matches) keypad.hidden = false;
+  window.addEventListener('touchstart', () => { keypad.hidden = false; }, { passive: true, capture: true });
+  keypad.addEventListener('pointerdown', (e) => {
+    const button = e.target.closest('button[data-key]');
+    if (!button) return;
+    e.preventDefault();
+    press(Number(button.dataset.key), e.timeStamp);
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    press(-1, e.timeStamp);
+  });
+
+  // ---- the speaker
+  // The context is suspended while silent: a running one renders silence all the time,
+  // which is most of what an idle page would otherwise cost.
+  const SUSPEND_AFTER_MS = 500;
+  let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
+  function keepAwake() {
+    clearTimeout(sleeper);
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+  function sleepSoon(untilS) {
+    clearTimeout(sleeper);
+    const ms = Math.max(0, (untilS - audio.currentTime) * 1000) + SUSPEND_AFTER_MS;
+    sleeper = setTimeout(() => { if (!oscillator) audio.suspend().catch(() => {}); }, ms);
+  }
+  function startAudio() {
+    try {
+      if (!audio) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio = new Context();
+        output = audio.createGain();
+        output.gain.value = 0.12;  // a square wave at full scale is harsh
+        output.connect(audio.destination);
+      }
+      // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      if (!oscillator) sleepSoon(0);
+    } catch (e) {
+      audio = null;  // no audio allowed: the game plays silent
+    }
+  }
+  // The audio clock's time for `atMs` of performance.now(). The offset between the two
+  // clocks is kept while it holds, so consecutive tones keep their spacing exactly; it is
+  // taken afresh when a tone would fall in the past or too far ahead (audio stopped, tab
+  // asleep).
+  function audioTime(atMs, anchor) {
+    const now = audio.currentTime;
+    let t = offset === null ? now : atMs / 1000 + offset;
+    if (anchor && (offset === null || t < now || t > now + 0.25)) {
+      offset = now + AUDIO_LEAD_S - atMs / 1000;
+      t = atMs / 1000 + offset;
+    }
+    return Math.max(t, 0);
+  }
+
+  function stage(state) {
+    status.state = state;
+    status.since = performance.now();
+    if (state === 'key' || state === 'line') {
+      status.waits++;
+    } else if (state === 'over') {
+      again.hidden = false;
+      again.focus();
+    }
+  }
+
+  function play() {
+    again.hidden = true;
+    status.firstFrameAt = null;  // the blink's time zero: each game's first frame
+    queue.length = 0;
+    stage('running');
+    Module.ccall('bj_play', 'number', [], [], { async: true });
+  }
+  Module.onRuntimeInitialized = play;
+
+  // ---- a game that cannot load
+  // Opened from the disk (a double click on index.html), the browser fetches no WebAssembly:
+  // the loader's promise fails with nobody to catch it (nor an event for the page, the
+  // script's origin not being the page's), and the page would stay black with the reason in
+  // the console only. It says on the page what to do instead.
+  const notice = document.getElementById('notice');
+  const module = new URL('blackjack.wasm', document.currentScript ? document.currentScript.src : location.href);
+  function cannotLoad(reason) {
+    if (status.state !== 'loading') return;
+    status.state = 'failed';
+    notice.replaceChildren();
+    if (location.protocol === 'file:') {
+      const code = (text) => Object.assign(document.createElement('code'), { textContent: text });
+      notice.append('Abierto desde el disco, el navegador no deja cargar el juego. Sirve esta carpeta con un servidor web (en ella, ',
+        code('python3 -m http.server'), ', o ', code('make web-play'), ' desde el código fuente) y abre su dirección, ',
+        code('http://localhost:8000/'), '.');
+    } else {
+      notice.textContent = `No se pudo cargar el juego: ${reason}. Vuelve a cargar la página.`;
+    }
+    notice.hidden = false;
+  }
+  Module.onAbort = (what) => cannotLoad(what);
+  window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
+  // Whether this browser reads the module from the disk at all; where it does, the game plays.
+  if (location.protocol === 'file:') fetch(module).catch((e) => cannotLoad(e.message));
+  again.addEventListener('click', () => {
+    again.blur();
+    if (status.state === 'over') play();
+  });
+
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  // Where the button would cover part of the screen it shows only while the pointer moves.
+  const AWAKE_MS = 2000;
+  let drowse = null;
+  function placeFullscreen() {
+    const b = fullscreen.getBoundingClientRect(), s = canvas.getBoundingClientRect();
+    fullscreen.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+  }
+  new ResizeObserver(placeFullscreen).observe(document.getElementById('stage'));
+  function wakeFullscreen() {
+    if (!fullscreen.classList.contains('over')) return;
+    fullscreen.classList.add('awake');
+    clearTimeout(drowse);
+    drowse = setTimeout(() => fullscreen.classList.remove('awake'), AWAKE_MS);
+  }
+  window.addEventListener('pointermove', wakeFullscreen, { passive: true });
+  window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
+  // In full screen a phone may be held sideways for good: the screen's lock, where the
+  // browser allows one (mostly phones, only in full screen); a refusal changes nothing.
+  function lockLandscape() {
+    try {
+      screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) { /* no orientation lock here */ }
+  }
+  fullscreen.addEventListener('click', () => {
+    fullscreen.blur();
+    if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
+  });
+
+  // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
+  // Where none can run (a page opened from the disk, an old browser, a window that allows
+  // none), the page plays on as it is.
+  window.addEventListener('load', () => {
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch (e) { /* no service workers here */ }
+  });
+
+  return {
+    layout(g) {
+      geometry = g;
+      for (const c of [canvas, cursor]) {
+        if (c.width !== g.width) c.width = g.width;
+        if (c.height !== g.height) c.height = g.height;
+      }
+    },
+    present(rgba, x, y, w, h) {
+      // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
+      const width = geometry.width, height = geometry.height;
+      if (w === width && h === height) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+      } else {
+        const part = new ImageData(w, h);
+        for (let row = 0; row < h; row++) {
+          const from = rgba + ((y + row) * width + x) * 4;
+          part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+        }
+        context.putImageData(part, x, y);
+      }
+      const now = performance.now();
+      if (status.firstFrameAt === null) status.firstFrameAt = now;
+      if (status.frameAfterKey === null) status.frameAfterKey = now;
+    },
+    setState(n) { stage(STATES[n]); },
+    cursor: showCursor,
+    takeKey() { return queue.length ? queue.shift() : -2; },
+    waitForKey(timeoutMs) {
+      if (queue.length) return Promise.resolve();
+      return new Promise((resolve) => {
+        let timer = null;
+        wake = () => { wake = null; clearTimeout(timer); resolve(); };
+        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+      });
+    },
+    tone(hz, atMs) {
+      if (!audio) return;
+      try {
+        keepAwake();
+        const t = audioTime(atMs, true);
+        if (oscillator) oscillator.stop(t);
+        const o = audio.createOscillator();
+        o.type = 'square';
+        o.frequency.value = hz;
+        o.connect(output);
+        o.onended = () => o.disconnect();
+        o.start(t);
+        oscillator = o;
+      } catch (e) {
+        oscillator = null;
+      }
+    },
+    silence(atMs) {
+      if (!audio || !oscillator) return;
+      const t = audioTime(atMs, false);
+      try { oscillator.stop(t); } catch (e) { /* already stopped */ }
+      oscillator = null;
+      sleepSoon(t);
+    },
+  };
+})();

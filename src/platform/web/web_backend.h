@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The device of the browser page: the raster on a canvas, keys from the page's queue,
+// delays and key waits as suspensions of the game (Asyncify), tones on Web Audio.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/device.h"
+#include "console/frame_cache.h"
+#include "platform/web/page_bridge.h"
+
+namespace con::web {
+
+// Thrown by leave(): it unwinds the game's call tree back to the page's entry.
+struct GameOver {
+  int status;
+};
+
+class WebBackend final : public Device {
+ public:
+  // Tells the page the geometry of the picture it shows.
+  WebBackend();
+  // A new game: nothing shown yet.
+  void restart();
+
+  Traits traits() const override;
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override;
+  std::int64_t calendar_seconds() override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
+  [[noreturn]] void leave(int status) override;
+
+ private:
+  std::optional<Key> take_key();
+
+  raster::FrameCache frames_;
+  page::State state_ = page::State::Running;  // as the page was last told
+  bool cursor_shown_ = false;
+};
+
+}  // namespace con::web

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The window's event loop: it sleeps in SDL's event wait up to the session's deadline (the
+// end of a delay, the next cursor or blink phase), draws what the session presents, and
+// repaints from the last frame when the window asks.
+#include "platform/window/window_backend.h"
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "console/frame_cache.h"
+#include "console/pacing.h"
+#include "console/raster.h"
+#include "platform/sdl_audio/exit_guard.h"
+#include "platform/sdl_audio/sdl_hints.h"
+#include "platform/sdl_audio/sdl_speaker.h"
+#include "platform/window/display.h"
+#include "platform/window/keys.h"
+#include "platform/window/picture.h"
+
+namespace con {
+
+namespace {
+
+constexpr const char* kTitle = "BLACK JACK";
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
+bool set_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Sleeps `ns` (under a millisecond) where SDL's wait, counted in milliseconds, cannot.
+void sleep_ns(std::int64_t ns) {
+  timespec left{0, static_cast<long>(ns)};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+struct WindowBackend::Impl {
+  bool running = false;
+  window::Picture picture;
+  raster::FrameCache frames;  // the grid on show, in each phase it has been shown in
+  SdlSpeaker speaker;
+  ExitGuard guard{[this] { restore(); }};
+  std::vector<Key> keys;  // typed since the last wait handed them over
+
+  // Waits for events until `until_ns` (the end of a delay, -1: none) or `phase_ns` (-1:
+  // none), and takes every one that came. A delay's end is kept to the nanosecond (SDL waits
+  // in whole milliseconds, the rest is slept); a phase's to the millisecond, the display's
+  // own grain.
+  void pump(std::int64_t until_ns, std::int64_t phase_ns) {
+    const bool precise = until_ns >= 0 && (phase_ns < 0 || until_ns <= phase_ns);
+    if (!precise && phase_ns >= 0) until_ns = phase_ns;
+    SDL_Event event;
+    int got = 0;
+    if (until_ns < 0) {
+      got = SDL_WaitEvent(&event);
+    } else {
+      const std::int64_t left = until_ns - con::monotonic_ns();
+      const std::int64_t ms = precise ? left / kNsPerMs : (left + kNsPerMs - 1) / kNsPerMs;
+      if (ms > 0) {
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
+      } else {
+        if (left > 0) sleep_ns(left);
+        got = SDL_PollEvent(&event);
+      }
+    }
+    while (got) {
+      handle(event);
+      got = SDL_PollEvent(&event);
+    }
+  }
+
+  void handle(const SDL_Event& event);
+  [[noreturn]] void quit() { guard.leave(0); }
+  void restore();
+};
+
+void WindowBackend::Impl::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // the window closed, or SIGINT or SIGTERM
+      quit();
+    case SDL_KEYDOWN: {
+      const window::KeyDown down = window::from_key_down(event.key.keysym);
+      if (down.command == window::Command::Quit) quit();
+      if (down.command == window::Command::ToggleFullscreen) picture.toggle_fullscreen();
+      if (down.key) keys.push_back(*down.key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const Key& key : window::from_text(event.text.text)) keys.push_back(key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) picture.repaint();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) picture.refit();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      picture.refit();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::Impl::restore() {
+  if (!running) return;
+  running = false;
+  picture.close();
+  // SDL's video stays up until the process ends, when the server frees what is left. Its
+  // quit syncs SDL's second X connection, on which a wake-up message to the window just
+  // closed may be refused only now (BadWindow), and Xlib's default handler would then end
+  // the game with status 1. So the sound does not take SDL down with it either.
+  guard.close(speaker);
+}
+
+WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
+
+WindowBackend::~WindowBackend() { restore(); }
+
+bool WindowBackend::display_present() {
+  return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY");
+}
+
+bool WindowBackend::start(std::string& error) {
+  Impl& d = *impl_;
+  if (d.running) return true;
+  // The speaker's thread sets the game's hints too when it opens the sound; set here first,
+  // its settings change nothing that this thread reads meanwhile. SIGINT and SIGTERM keep
+  // their usual meaning: nothing of the terminal needs restoring.
+  set_sdl_hints();
+  // A game waiting at a prompt is no reason to keep the screen awake, nor to switch off
+  // the desktop's compositor.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The picture goes to the display as it is, rectangle by rectangle: through a GPU
+  // texture every blink of the cursor would upload the whole window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!window::open_display(error)) {
+    SDL_Quit();
+    return false;
+  }
+  if (!d.picture.open(kTitle, error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
+  d.guard.arm();
+  sigset_t none;
+  sigemptyset(&none);  // no signal is the window's to wait on
+  d.speaker.start(none);
+  d.running = true;
+  return true;
+}
+
+void WindowBackend::restore() { impl_->restore(); }
+
+Device::Traits WindowBackend::traits() const {
+  Traits traits;
+  traits.blink_phases = true;
+  traits.cursor_phases = true;
+  return traits;
+}
+
+void WindowBackend::present(const Frame& frame) {
+  Impl& d = *impl_;
+  if (!d.running) return;
+  const raster::FrameCache::Update update = d.frames.show(frame.grid, frame.phase);
+  if (!update.changed.empty()) d.picture.show({update.rgba, raster::kFrameBytes}, update.changed);
+}
+
+Wake WindowBackend::wait(const Wait& wait) {
+  Impl& d = *impl_;
+  if (!d.running) return Wake::end();  // the window is closed: no key comes again
+  Wake wake;
+  const bool delay = wait.what == Awaiting::Time;
+  if (delay && wait.until_ns - con::monotonic_ns() <= 0) return wake;
+  d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
+  wake.keys.swap(d.keys);
+  return wake;
+}
+
+std::int64_t WindowBackend::monotonic_ns() { return con::monotonic_ns(); }
+
+void WindowBackend::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
+
+void WindowBackend::silence(std::int64_t) { impl_->speaker.set(0); }
+
+// A window has no bell of its own; the game never rings one.
+void WindowBackend::bell() {}
+
+std::int64_t WindowBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void WindowBackend::leave(int status) { impl_->guard.leave(status); }
+
+}  // namespace con

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// The command line: --help and --version alone, anything else a usage error.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = Options::Action;
+
+TEST(OptionsTest, EachCommandLineGetsItsAction) {
+  const struct {
+    std::vector<const char*> args;
+    Action action;
+  } cases[] = {
+      {{}, Action::Play},
+      {{"--help"}, Action::Help},
+      {{"--version"}, Action::Version},
+      {{"--help", "--version"}, Action::Usage},
+      {{"--version", "--help"}, Action::Usage},
+      {{"--help", "--help"}, Action::Usage},
+      {{"--help", "x"}, Action::Usage},
+      {{"x", "--help"}, Action::Usage},
+      {{"-h"}, Action::Help},
+      {{"-h", "--help"}, Action::Usage},
+      {{"-h", "--window"}, Action::Usage},
+      {{"-H"}, Action::Usage},
+      {{"-help"}, Action::Usage},
+      {{"help"}, Action::Usage},
+      {{"--HELP"}, Action::Usage},
+      {{"--help="}, Action::Usage},
+      {{"--versions"}, Action::Usage},
+      {{""}, Action::Usage},
+      {{"-"}, Action::Usage},
+      {{"--"}, Action::Usage},
+      {{"--window"}, Action::Play},
+      {{"--terminal"}, Action::Play},
+      {{"--window", "--terminal"}, Action::Usage},
+      {{"--window", "--window"}, Action::Usage},
+      {{"--window", "--help"}, Action::Usage},
+      {{"--version", "--terminal"}, Action::Usage},
+      {{"--windows"}, Action::Usage},
+      {{"-window"}, Action::Usage},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(" '") + a + "'";
+    SCOPED_TRACE(line);
+    EXPECT_EQ(parse_options(c.args).action, c.action);
+  }
+}
+
+TEST(OptionsTest, ThePaletteIsVgaUnlessTheTerminalsIsAskedFor) {
+  using Palette = con::BackendChoice::Palette;
+  const struct {
+    std::vector<const char*> args;
+    Action action;
+    Palette palette;
+  } cases[] = {
+      {{}, Action::Play, Palette::Vga},
+      {{"--palette=vga"}, Action::Play, Palette::Vga},
+      {{"--palette=terminal"}, Action::Play, Palette::Terminal},
+      {{"--terminal", "--palette=terminal"}, Action::Play, Palette::Terminal},
+      {{"--palette=terminal", "--window"}, Action::Play, Palette::Terminal},
+      // Given once: twice is a slip of the fingers, whichever it is.
+      {{"--palette=terminal", "--palette=terminal"}, Action::Usage, Palette::Vga},
+      {{"--palette=vga", "--palette=terminal"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal", "--help"}, Action::Usage, Palette::Vga},
+      {{"--version", "--palette=vga"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal", "x"}, Action::Usage, Palette::Vga},
+      {{"--palette="}, Action::Usage, Palette::Vga},
+      {{"--palette"}, Action::Usage, Palette::Vga},
+      {{"--palette", "vga"}, Action::Usage, Palette::Vga},
+      {{"--palette=VGA"}, Action::Usage, Palette::Vga},
+      {{"--palette=ansi"}, Action::Usage, Palette::Vga},
+      {{"--palette=terminal "}, Action::Usage, Palette::Vga},
+      {{"--palette=vgaterminal"}, Action::Usage, Palette::Vga},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(" '") + a + "'";
+    SCOPED_TRACE(line);
+    const Options options = parse_options(c.args);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.screen.palette, c.palette);
+  }
+}
+
+TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
+  using Screen = con::BackendChoice::Screen;
+  const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"};
+  EXPECT_EQ(parse_options(none).screen.screen, Screen::Automatic);
+  EXPECT_EQ(parse_options(window).screen.screen, Screen::Window);
+  EXPECT_EQ(parse_options(terminal).screen.screen, Screen::Terminal);
+}
+
+TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
+  const struct {
+    std::vector<const char*> args;
+    const char* first_line;
+  } cases[] = {
+      {{"--bogus"}, "blackjack: opcion desconocida: --bogus"},
+      {{"-x"}, "blackjack: opcion desconocida: -x"},
+      {{"-h", "-h"}, "blackjack: argumento de mas: -h"},
+      {{"--help", "--versions"}, "blackjack: opcion desconocida: --versions"},
+      {{"help"}, "blackjack: argumento de mas: help"},
+      {{"-"}, "blackjack: argumento de mas: -"},
+      {{""}, "blackjack: argumento de mas: ''"},
+      {{"--help", "--version"}, "blackjack: argumento de mas: --version"},
+      {{"--version", "x"}, "blackjack: argumento de mas: x"},
+      {{"--window", "--terminal"}, "blackjack: argumento de mas: --terminal"},
+      {{"--window", "--help"}, "blackjack: argumento de mas: --help"},
+      {{"--windows"}, "blackjack: opcion desconocida: --windows"},
+      {{"--palette=ansi"}, "blackjack: opcion desconocida: --palette=ansi"},
+      {{"--palette=vga", "--palette=vga"}, "blackjack: argumento de mas: --palette=vga"},
+      {{"--palette=vga", "--help"}, "blackjack: argumento de mas: --help"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    EXPECT_EQ(usage_error(parse_options(c.args)), std::string(c.first_line) + "\n" + kUsage);
+  }
+}
+
+TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
+  const std::string help = kHelp;
+  EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
+  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --palette=vga ",
+                           "  --palette=terminal ", "  menu de inicio ", "  apuesta ",
+                           "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
+                           "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(help.find(line), std::string::npos);
+  }
+  EXPECT_NE(help.find("1 otra carta, 2 plantarse, 3 dejar el juego"), std::string::npos);
+  EXPECT_NE(help.find("1 100, 2 200, 3 500 puntos"), std::string::npos);
+}
+
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
+  return text;
+}
+
+TEST(OptionsTest, AnAnswerIsWrittenWholeOrFailsWithItsReason) {
+  const char* const version = "blackjack 1.1.0\n";
+  for (const char* text : {kHelp, version}) {
+    SCOPED_TRACE(text);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(write_answer(out, text, "la ayuda", err), 0);
+    EXPECT_EQ(contents(out), text);
+    EXPECT_EQ(contents(err), "");
+    std::fclose(out);
+    std::fclose(err);
+
+    // A full disk: the short answer sits in the buffer until the flush finds no room.
+    const struct {
+      const char* path;
+      const char* mode;
+      int error;
+    } failing[] = {{"/dev/full", "w", ENOSPC}, {"/dev/null", "r", EBADF}};
+    for (const auto& f : failing) {
+      SCOPED_TRACE(f.path);
+      out = std::fopen(f.path, f.mode);
+      err = std::tmpfile();
+      ASSERT_TRUE(out && err);
+      EXPECT_EQ(write_answer(out, text, "la version", err), 1);
+      EXPECT_EQ(contents(err), std::string("blackjack: no se puede escribir la version: ") +
+                                   std::strerror(f.error) + "\n");
+      std::fclose(out);
+      std::fclose(err);
+    }
+  }
+}
+
+}  // namespace

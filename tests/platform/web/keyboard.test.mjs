@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// A whole game on the page played with the keyboard under virtual time: at every key read the
+// canvas shows, cell by cell, what the headless backend shows for the same keys and second;
+// the tones are the game's; the end leaves the last screen and a play-again button, and the
+// game played again starts afresh.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { expected, Game, requireBuild } from './lib/game.mjs';
+
+requireBuild();
+
+// Loading key, a Spanish letter typed and taken back at the start menu, bet 100, stand, no
+// more games, the final score key, the credits key. With the deck at this second the PC wins.
+const KEYS = ['k', 'ñ', 'Backspace', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
+const SCRIPT = 'k\\xa4\\b1\\n1\\n2\\n2\\nxy';
+
+let game, want;
+before(async () => {
+  want = expected(SCRIPT);
+  game = await Game.open();
+});
+after(() => game?.close());
+
+test('the whole game, prompt by prompt, as the headless backend shows it', async () => {
+  assert.equal(want.waits.length, KEYS.length);
+  for (const [i, k] of KEYS.entries()) {
+    await game.until(['key', 'line'], i + 1);
+    const bad = await game.differences(want.waits[i], want.font, want.palette);
+    assert.deepEqual(bad.slice(0, 8), [], `before key ${i} (${k}): ${bad.length} cells differ`);
+    await game.key(k);
+  }
+  const end = await game.until(['over']);
+  assert.equal(end.waits, KEYS.length);
+  const bad = await game.differences({ ...want.exit, cursor: null }, want.font, want.palette);
+  assert.deepEqual(bad.slice(0, 8), [], 'the last screen stays');
+  assert.equal(await game.page.$eval('#again', (b) => !b.hidden && document.activeElement === b), true,
+    'the play-again button shows, focused');
+  assert.equal(await game.page.$eval('#keypad', (k) => k.hidden), true, 'no keypad with a keyboard');
+});
+
+test('tones: square waves at the game\'s frequencies, started and stopped on its timeline', async () => {
+  const played = await game.oscillators();
+  assert.equal(played.length, want.tones.length);
+  const t0 = played[0].start * 1000 - want.tones[0].start;
+  for (const [i, o] of played.entries()) {
+    const w = want.tones[i];
+    assert.equal(o.type, 'square', `tone ${i}`);
+    assert.equal(o.hz, w.hz, `tone ${i}`);
+    assert.ok(Math.abs(o.start * 1000 - t0 - w.start) < 0.01, `tone ${i} starts at ${o.start * 1000 - t0}, not ${w.start}`);
+    assert.ok(Math.abs(o.stop * 1000 - t0 - w.stop) < 0.01, `tone ${i} stops at ${o.stop * 1000 - t0}, not ${w.stop}`);
+  }
+});
+
+test('played again, the game starts afresh', async () => {
+  const before = (await game.status()).waits;
+  await game.page.keyboard.press('Enter');  // on the focused play-again button
+  const again = expected('k1\\n1\\n');
+  for (const [i, k] of ['k', '1', 'Enter', '1'].entries()) {
+    await game.until(['key', 'line'], before + i + 1);
+    const bad = await game.differences(again.waits[i], again.font, again.palette);
+    assert.deepEqual(bad.slice(0, 8), [], `second game, before key ${i} (${k})`);
+    await game.key(k);
+  }
+});
+
+test('the full-screen button covers no cell of the screen unless the pointer just moved', async () => {
+  const shown = () => game.page.$eval('#fullscreen', (b) => {
+    const r = b.getBoundingClientRect(), s = document.getElementById('screen').getBoundingClientRect();
+    const over = r.left < s.right && r.right > s.left && r.top < s.bottom && r.bottom > s.top;
+    return { over, opacity: Number(getComputedStyle(b).opacity) };
+  });
+  // The opacity each state fades to (a fade's frames do not run under virtual time).
+  await game.page.addStyleTag({ content: '#fullscreen { transition: none !important; }' });
+  await game.advance(500);
+  const still = await shown();
+  assert.equal(still.over, true, 'a 4:3 window leaves no room beside the screen');
+  assert.equal(still.opacity, 0, 'hidden while the pointer rests');
+  await game.page.mouse.move(500, 300);
+  await game.advance(500);
+  assert.ok((await shown()).opacity > 0.5, 'shown once the pointer moves');
+  await game.advance(2000);
+  assert.equal((await shown()).opacity, 0, 'gone again after two seconds');
+});
+
+test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
+  assert.deepEqual(game.errors, []);
+  const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));
+  assert.deepEqual(foreign, []);
+  // The page, and what makes it installable and keeps it offline; nothing else.
+  const asked = new Set(game.server.requests);
+  for (const path of ['/', '/blackjack.js', '/blackjack.wasm']) assert.ok(asked.has(path), `${path} never asked for`);
+  const page = ['/', '/index.html', '/blackjack.js', '/blackjack.wasm', '/manifest.webmanifest', '/sw.js',
+    '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png'];
+  assert.deepEqual([...asked].filter((path) => !page.includes(path)), []);
+  // Chromium takes brotli: the game came as the compressed copies beside its files.
+  for (const path of ['/blackjack.js', '/blackjack.wasm']) {
+    assert.ok(game.server.sent.some((s) => s.path === path && s.encoding === 'br'), `${path} not sent compressed`);
+  }
+});
