@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
 #include <memory>
-#include <streambuf>
 #include <string>
 
 #include "console/line_input.h"
@@ -32,54 +30,20 @@ Console& console() {
 
 Session& session() { return *console().session; }
 
-void ring_if(Effect effect) {
-  if (effect == Effect::Bell) session().bell();
+void ring(int bells) {
+  for (; bells > 0; --bells) session().bell();
 }
 
-// cin pulls whole typed lines; the Enter that ends a line is its '\n'.
-class LineBuffer : public std::streambuf {
+// Formatted text goes to the screen as the formatter hands it over.
+class AttributedSink final : public FormatSink {
  public:
-  void reset() {
-    line_.clear();
-    setg(nullptr, nullptr, nullptr);
-  }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    auto line = console().input->read_line();
-    if (!line) return traits_type::eof();
-    line_ = line->text;
-    if (line->complete) line_ += '\n';
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string line_;
+  void write(std::string_view cp437) override { write_attributed(cp437); }
 };
-
-// cout sends every character straight to plain output.
-class PlainBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type ch) override {
-    if (!traits_type::eq_int_type(ch, traits_type::eof()))
-      write_plain(std::string(1, traits_type::to_char_type(ch)));
-    return traits_type::not_eof(ch);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    write_plain(std::string_view(s, static_cast<std::size_t>(n)));
-    return n;
-  }
-};
-
-LineBuffer cin_buffer;
-PlainBuffer cout_buffer;
 
 }  // namespace
 
-std::istream cin(&cin_buffer);
-std::ostream cout(&cout_buffer);
+LineReader cin;
+PlainWriter cout{write_plain};
 
 void attach(Device& device) {
   Console& s = console();
@@ -89,11 +53,7 @@ void attach(Device& device) {
   s.input = std::make_unique<LineInput>(s.screen, *s.session);
   s.getchar_line.clear();
   s.getchar_pos = 0;
-  cin_buffer.reset();
-  cin.clear();
-  cin.imbue(std::locale::classic());
-  cout.clear();
-  cout.imbue(std::locale::classic());
+  cin.attach(*s.input);
 }
 
 Grid& screen() { return console().screen; }
@@ -112,13 +72,14 @@ void textbackground(int c) {
 
 void clrscr() { screen().clear(); }
 
-void write_attributed(std::string_view cp437) {
-  for (char ch : cp437) ring_if(screen().put_attributed(static_cast<std::uint8_t>(ch)));
+void write_attributed(std::string_view cp437) { ring(screen().write(cp437, true)); }
+
+void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  AttributedSink out;
+  format(out, fmt, args);
 }
 
-void write_plain(std::string_view cp437) {
-  for (char ch : cp437) ring_if(screen().put_plain(static_cast<std::uint8_t>(ch)));
-}
+void write_plain(std::string_view cp437) { ring(screen().write(cp437, false)); }
 
 void printf(const char* text) { write_plain(text ? text : ""); }
 

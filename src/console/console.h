@@ -6,13 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <istream>
-#include <ostream>
 #include <string_view>
 
 #include "console/device.h"
 #include "console/format.h"
 #include "console/grid.h"
+#include "console/line_stream.h"
 
 namespace con {
 
@@ -30,19 +29,20 @@ void clrscr();
 
 // Attributed output: each character in the current attribute.
 void write_attributed(std::string_view cp437);
+void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args);
 template <typename... Args>
 void cprintf(const char* fmt, const Args&... args) {
-  write_attributed(format(fmt, {FormatArg(args)...}));
+  write_attributed(fmt, {FormatArg(args)...});
 }
 
 // Plain output: characters only, every cell keeps its colours.
 void write_plain(std::string_view cp437);
 void printf(const char* text);
-extern std::ostream cout;
+extern PlainWriter cout;
 
 // Line input. `cin` extracts from lines typed at the cursor (echoed as plain output);
 // `getchar` reads its own line buffer, and `fflush(stdin)` drops the rest of that line.
-extern std::istream cin;
+extern LineReader cin;
 int getchar();  // a character 0-255, or EOF once input has ended
 void fflush(std::FILE* stream);
 // True once the end of input has been seen; it stays ended.

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace con {
 
@@ -50,6 +52,9 @@ class Grid {
   Effect put_attributed(std::uint8_t ch) { return put(ch, true); }
   // Plain output: the character only; the cell keeps its attribute.
   Effect put_plain(std::uint8_t ch) { return put(ch, false); }
+  // `text` as attributed or plain output, the same as putting its characters one by one but
+  // a stretch without control codes at a time; returns how many bells it held.
+  int write(std::string_view text, bool with_attribute);
 
   // Back to the state of a fresh console: blank light grey on black, cursor (1, 1).
   void reset();
@@ -62,6 +67,9 @@ class Grid {
  private:
   static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }
   Effect put(std::uint8_t ch, bool with_attribute);
+  // Puts the characters at the start of `text` up to its first control code or the end of
+  // the cursor's row, whichever comes first; returns how many.
+  std::size_t put_run(std::string_view text, bool with_attribute);
   void advance();
   void line_feed();
   void scroll_up();

@@ -216,7 +216,7 @@ class CheckedBackend final : public con::Device {
   static bool creditos(const con::Grid& g) {
     return texto_en(g, 21, 12, "E S T R U C T U R A S") && texto_en(g, 34, 18, "P R O Y E C T O");
   }
-  static bool texto_en(const con::Grid& g, int x, int y, const std::string& texto) {
+  static bool texto_en(const con::Grid& g, int x, int y, std::string_view texto) {
     for (std::size_t i = 0; i < texto.size(); ++i)
       if (g.at(x + static_cast<int>(i), y).ch != static_cast<unsigned char>(texto[i])) return false;
     return true;

@@ -27,14 +27,26 @@ Module.page = (function () {
 
   // ---- the underline cursor
   // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
-  // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
-  // without a deadline at a line prompt, and the canvas is not repainted.
+  // was first shown. The page blinks it by itself on the cursor's own layer: the game sleeps
+  // without a deadline at a line prompt, and the screen's canvas is not repainted. A timer
+  // sets the layer's opacity at each change of phase; a running animation would keep the
+  // compositor and the GPU process ticking at the display's rate in between.
   const CURSOR_PERIOD_MS = 32 * 1000 / 70;
   const cursorContext = cursor.getContext('2d');
-  let blink = null, drawn = null;
+  let blinkOrigin = null, blinkTimer = null, drawn = null;
+  function blinkPhase() {
+    const into = (performance.now() - blinkOrigin) % CURSOR_PERIOD_MS;
+    const on = into < CURSOR_PERIOD_MS / 2;
+    cursor.style.opacity = on ? '1' : '0';
+    const left = (on ? CURSOR_PERIOD_MS / 2 : CURSOR_PERIOD_MS) - into;
+    // A timer may fire a fraction of a millisecond early: the phase is read again then.
+    blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
+  }
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
       cursor.hidden = true;
+      clearTimeout(blinkTimer);
+      blinkTimer = null;
       return;
     }
     const colour = `#${rgb.toString(16).padStart(6, '0')}`;
@@ -45,11 +57,11 @@ Module.page = (function () {
       cursorContext.fillStyle = colour;
       cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
     }
-    if (!blink) {
-      blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
-        { duration: CURSOR_PERIOD_MS, iterations: Infinity });
+    if (blinkTimer === null || blinkOrigin !== originMs) {
+      clearTimeout(blinkTimer);
+      blinkOrigin = originMs;
+      blinkPhase();
     }
-    if (blink.startTime !== originMs) blink.startTime = originMs;
     cursor.hidden = false;
   }
 

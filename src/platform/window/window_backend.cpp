@@ -144,6 +144,12 @@ bool WindowBackend::start(std::string& error) {
   // The picture goes to the display as it is, rectangle by rectangle: through a GPU
   // texture every blink of the cursor would upload the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game needs no compose sequences, and Xlib's parse of the locale's table (thousands of
+  // lines for UTF-8) was ten of the first frame's 25 ms. Only where SDL takes X11 (a display
+  // and no driver asked for, so X11 comes first): on Wayland, xkbcommon finds an empty table
+  // unreadable and says so.
+  if (set_in_environment("DISPLAY") && !set_in_environment("SDL_VIDEODRIVER"))
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (!window::open_display(error)) {
     SDL_Quit();
     return false;
