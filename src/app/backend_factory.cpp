@@ -24,7 +24,7 @@ BackendChoice::Screen chosen_screen(const BackendChoice& choice, const Surroundi
   return Screen::Terminal;
 }
 
-std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error) {
+std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& error) {
   Surroundings around;
   around.input_terminal = ::isatty(STDIN_FILENO);
   around.output_terminal = ::isatty(STDOUT_FILENO);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
@@ -39,8 +39,8 @@ struct Surroundings {
 // cannot move its cursor (dumb, hard-copy).
 BackendChoice::Screen chosen_screen(const BackendChoice& choice, const Surroundings& around);
 
-// The backend for `choice` and the environment, started. Null, with a one-line reason in
+// The device for `choice` and the environment, started. Null, with a one-line reason in
 // `error`, when it cannot start (the terminal as it was).
-std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error);
+std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& error);
 
 }  // namespace con

@@ -7,13 +7,16 @@
 #include <cstring>
 #include <string_view>
 
-const char* const kUsage =
-    "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] | --help"
-    " | --version\n";
+// The usage line, which also opens the help: a literal, so that both are joined as the
+// program is compiled.
+#define USAGE_LINE \
+  "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] | --help" \
+  " | --version\n"
+
+const char* const kUsage = USAGE_LINE;
 
 const char* const kHelp =
-    "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] | --help"
-    " | --version\n"
+    USAGE_LINE
     "\n"
     "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta) o en una\n"
     "ventana, que se abre sola sin terminal ni en la entrada ni en la salida pero\n"

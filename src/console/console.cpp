@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The console operations the game calls, over one screen model and one backend.
+// The console operations the game calls, over one screen model and one session.
 #include "console/console.h"
 
 #include <cstdio>
@@ -8,30 +8,31 @@
 #include <string>
 
 #include "console/line_input.h"
+#include "console/session.h"
 #include "console/transcript.h"
 
 namespace con {
 
 namespace {
 
-// The console of this run: the screen, the backend showing it, and the line discipline.
-struct Session {
+// The console of this run: the screen, the session showing it, and the line discipline.
+struct Console {
   Grid screen;
-  Backend* backend = nullptr;
+  std::unique_ptr<Session> session;
   std::unique_ptr<LineInput> input;
   std::string getchar_line;  // what getchar has left of its line
   std::size_t getchar_pos = 0;
 };
 
-Session& session() {
-  static Session s;
-  return s;
+Console& console() {
+  static Console c;
+  return c;
 }
 
-Backend& backend() { return *session().backend; }
+Session& session() { return *console().session; }
 
 void ring(int bells) {
-  for (; bells > 0; --bells) backend().bell();
+  for (; bells > 0; --bells) session().bell();
 }
 
 // Every write is taken down for the line edition too: where it began, what it held and where
@@ -55,29 +56,30 @@ class AttributedSink final : public FormatSink {
 LineReader cin;
 PlainWriter cout{write_plain};
 
-void attach(Backend& b) {
-  Session& s = session();
+void attach(Device& device) {
+  Console& s = console();
   s.screen.reset();
-  s.backend = &b;
-  s.input = std::make_unique<LineInput>(s.screen, b);
+  s.input.reset();
+  s.session = std::make_unique<Session>(device, s.screen);
+  s.input = std::make_unique<LineInput>(s.screen, *s.session);
   s.getchar_line.clear();
   s.getchar_pos = 0;
   transcript().reset();
   cin.attach(*s.input);
 }
 
-Grid& screen() { return session().screen; }
+Grid& screen() { return console().screen; }
 
 void gotoxy(int x, int y) { screen().move_cursor(x, y); }
 
 void textcolor(int c) {
-  screen().set_attribute(
-      static_cast<std::uint8_t>((screen().attribute() & 0x70) | (c & 0x8F)));
+  screen().set_attribute(static_cast<std::uint8_t>((screen().attribute() & kBackgroundBits) |
+                                                   (c & (kBlinkBit | kForegroundBits))));
 }
 
 void textbackground(int c) {
-  screen().set_attribute(
-      static_cast<std::uint8_t>((screen().attribute() & 0x8F) | ((c * 16) & 0x70)));
+  screen().set_attribute(static_cast<std::uint8_t>((screen().attribute() & (kBlinkBit | kForegroundBits)) |
+                                                   ((c << kBackgroundShift) & kBackgroundBits)));
 }
 
 void clrscr() { screen().clear(); }
@@ -94,7 +96,7 @@ void write_plain(std::string_view cp437) { ring(taken_down(cp437, false)); }
 void printf(const char* text) { write_plain(text ? text : ""); }
 
 int getchar() {
-  Session& s = session();
+  Console& s = console();
   if (s.getchar_pos >= s.getchar_line.size()) {
     auto line = s.input->read_line();
     if (!line) return EOF;
@@ -107,14 +109,14 @@ int getchar() {
 
 void fflush(std::FILE* stream) {
   if (stream != stdin) return;
-  session().getchar_line.clear();
-  session().getchar_pos = 0;
+  console().getchar_line.clear();
+  console().getchar_pos = 0;
 }
 
-bool input_ended() { return session().input->ended(); }
+bool input_ended() { return console().input->ended(); }
 
 int getch() {
-  const Key key = session().input->read_key();
+  const Key key = console().input->read_key();
   switch (key.kind) {
     case Key::Kind::Char:
       return key.ch;
@@ -126,21 +128,18 @@ int getch() {
   return EOF;
 }
 
-void delay(int ms) { backend().delay(screen(), ms < 0 ? 0 : ms); }
+void delay(int ms) { session().delay(ms < 0 ? 0 : ms); }
 
 void sound(int hz) {
-  if (hz >= 19) backend().tone(hz);
+  if (hz >= 19) session().tone(hz);
 }
 
-void nosound() { backend().silence(); }
+void nosound() { session().silence(); }
 
-void exit(int status) {
-  backend().exit(screen(), status);
-  std::abort();  // a backend's exit never comes back
-}
+void exit(int status) { session().exit(status); }
 
-void exit_note(std::string_view text) { backend().exit_note(text); }
+void exit_note(std::string_view text) { session().exit_note(text); }
 
-std::int64_t time() { return backend().calendar_seconds(); }
+std::int64_t time() { return session().calendar_seconds(); }
 
 }  // namespace con

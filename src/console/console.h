@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The console operations the game calls, under the names it knows them by. Every one of them
-// changes the screen model first; the backend only shows it, at the points where the game
-// blocks (a delay, a key or a line, the exit).
+// changes the screen model first; the session shows it on the device, at the points where
+// the game blocks (a delay, a key or a line, the exit).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/device.h"
 #include "console/format.h"
 #include "console/grid.h"
 #include "console/line_stream.h"
 
 namespace con {
 
-// Starts a console on `backend`: a fresh screen (blank, light grey on black, cursor at
-// (1, 1)), empty input buffers, `cin` in good state. Tests attach a new headless backend
-// for each case.
-void attach(Backend& backend);
+// Starts a console on `device`: a fresh screen (blank, light grey on black, cursor at
+// (1, 1)), a fresh session, empty input buffers, `cin` in good state. Tests attach a new
+// headless device for each case.
+void attach(Device& device);
 Grid& screen();
 
 // Cursor and colours.

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 
+#include "console/key.h"
+
 namespace con {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-
 bool is_control(std::uint8_t ch) {
   constexpr unsigned kControls =
       1u << kBell | 1u << kBackspace | 1u << kLineFeed | 1u << kCarriageReturn;
@@ -25,6 +22,10 @@ Grid::Grid() { reset(); }
 void Grid::reset() {
   attr_ = 0x07;
   clear();
+}
+
+bool Grid::any_blinks() const {
+  return std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.blinks(); });
 }
 
 void Grid::move_cursor(int x, int y) {

@@ -10,9 +10,19 @@
 
 namespace con {
 
+// The attribute byte, as the PC's text mode reads it.
+inline constexpr std::uint8_t kForegroundBits = 0x0F;  // 0-3: the character's colour
+inline constexpr std::uint8_t kBrightBit = 0x08;       // of the foreground: colours 8-15
+inline constexpr std::uint8_t kBackgroundBits = 0x70;  // 4-6: the colour behind it
+inline constexpr int kBackgroundShift = 4;
+inline constexpr std::uint8_t kBlinkBit = 0x80;        // 7: the character blinks
+
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+  std::uint8_t attr = 0x07;  // light grey on black
+  int foreground() const { return attr & kForegroundBits; }
+  int background() const { return (attr & kBackgroundBits) >> kBackgroundShift; }
+  bool blinks() const { return (attr & kBlinkBit) != 0; }
   bool operator==(const Cell&) const = default;
 };
 
@@ -48,6 +58,9 @@ class Grid {
 
   // Back to the state of a fresh console: blank light grey on black, cursor (1, 1).
   void reset();
+
+  // Whether any cell has the blink bit: only then does the screen change by itself.
+  bool any_blinks() const;
 
   bool operator==(const Grid&) const = default;
 

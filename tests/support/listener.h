@@ -9,45 +9,43 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
+#include "console/device.h"
 #include "console/transcript.h"
 
 namespace testing_support {
 
-class Listener final : public con::Backend {
+class Listener final : public con::Device {
  public:
-  explicit Listener(con::Backend& inner) : inner_(inner) {}
+  explicit Listener(con::Device& inner) : inner_(inner) {}
 
   // Every line heard, in order (code page 437).
   std::vector<std::string> lines;
-  // For each key read, how many lines had been heard when it began.
+  // For each wait for a key, how many lines had been heard when it began.
   std::vector<std::size_t> heard_at_read;
 
-  con::Key read_key(const con::Grid& screen, bool line_input) override {
+  Traits traits() const override { return inner_.traits(); }
+  void present(const con::Frame& frame) override { inner_.present(frame); }
+  con::Wake wait(const con::Wait& wait) override {
     listen();
-    heard_at_read.push_back(lines.size());
-    return inner_.read_key(screen, line_input);
+    if (wait.what != con::Awaiting::Time) heard_at_read.push_back(lines.size());
+    return inner_.wait(wait);
   }
-  void delay(const con::Grid& screen, int ms) override {
-    listen();
-    inner_.delay(screen, ms);
-  }
-  void tone(int hz) override { inner_.tone(hz); }
-  void silence() override { inner_.silence(); }
-  void bell() override { inner_.bell(); }
+  std::int64_t monotonic_ns() override { return inner_.monotonic_ns(); }
   std::int64_t calendar_seconds() override { return inner_.calendar_seconds(); }
-  [[noreturn]] void exit(const con::Grid& screen, int status) override {
-    listen();
-    inner_.exit(screen, status);
-    std::abort();  // the inner backend's exit never comes back
-  }
+  void tone(int hz, std::int64_t at_ns) override { inner_.tone(hz, at_ns); }
+  void silence(std::int64_t at_ns) override { inner_.silence(at_ns); }
+  void bell() override { inner_.bell(); }
   void exit_note(std::string_view text) override { inner_.exit_note(text); }
+  [[noreturn]] void leave(int status) override {
+    listen();
+    inner_.leave(status);
+  }
 
  private:
   void listen() {
     for (std::string& line : con::transcript().take()) lines.push_back(std::move(line));
   }
-  con::Backend& inner_;
+  con::Device& inner_;
 };
 
 }  // namespace testing_support

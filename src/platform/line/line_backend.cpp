@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The line edition's event loop: the transcript's new lines written at every blocking point,
-// typed lines read meanwhile, delays paced on the monotonic clock, the speaker, Ctrl-Z.
+// The line edition's event loop: the transcript's new lines written at every wait, typed lines
+// read meanwhile, the speaker, Ctrl-Z.
 #include "platform/line/line_backend.h"
 
 #include <fcntl.h>
@@ -16,11 +16,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/line/typed_lines.h"
 #include "console/line_text.h"
 #include "console/pacing.h"
-#include "platform/sdl_audio/sdl_speaker.h"
 #include "console/transcript.h"
+#include "platform/line/typed_lines.h"
+#include "platform/sdl_audio/exit_guard.h"
+#include "platform/sdl_audio/sdl_speaker.h"
 
 namespace con {
 
@@ -59,10 +60,10 @@ struct LineBackend::Impl {
   bool utf8 = false;
   line::TypedLines typed{false};
   SdlSpeaker speaker;
-  Pacing pacing;
+  ExitGuard guard{[this] { leave(); }};
+  bool interrupted = false;  // stopped by Ctrl-Z since the last wait
   std::string exit_note;
   int stderr_copy = -1;        // standard error while the sound libraries' is /dev/null
-  bool sound_closed = true;    // false: the sound device's threads are stuck
   bool tstp_caught = false;    // false: Ctrl-Z was ignored at start, and stays so
   struct sigaction old_tstp {};
   struct sigaction old_pipe {};
@@ -135,7 +136,7 @@ void LineBackend::Impl::suspend() {
   while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
   }
   speaker.set(hz);
-  pacing.interrupt();
+  interrupted = true;
 }
 
 void LineBackend::Impl::catch_tstp() {
@@ -149,7 +150,7 @@ void LineBackend::Impl::leave() {
   if (!running) return;
   running = false;
   speaker.set(0);
-  sound_closed = speaker.stop();
+  guard.close(speaker);
   if (stderr_copy >= 0) {
     ::dup2(stderr_copy, STDERR_FILENO);
     ::close(stderr_copy);
@@ -165,12 +166,7 @@ void LineBackend::Impl::end(int status) {
     const std::string line = "blackjack: " + exit_note + "\n";
     write_all(STDERR_FILENO, line);
   }
-  if (!sound_closed) {
-    // A stuck sound thread may hold locks that exit() would wait for.
-    std::fflush(stdout);
-    ::_exit(status);
-  }
-  std::exit(status);
+  guard.leave(status);
 }
 
 LineBackend::LineBackend() : impl_(std::make_unique<Impl>()) {}
@@ -211,43 +207,60 @@ bool LineBackend::start(std::string& error) {
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
   d.speaker.start(blocked);
   d.running = true;
+  d.guard.arm();
   return true;
 }
 
-Key LineBackend::read_key(const Grid& /*screen*/, bool line_input) {
+void LineBackend::present(const Frame& /*frame*/) {}
+
+Wake LineBackend::wait(const Wait& wait) {
   Impl& d = *impl_;
-  d.pacing.interrupt();
-  if (!d.running) return Key::end();
+  if (!d.running) return Wake::end();
   d.say();
-  for (;;) {
-    if (const auto key = line_input ? d.typed.next_key() : d.typed.next_line()) return *key;
-    if (d.typed.ended()) return Key::end();
-    d.pump(-1);
+  Wake wake;
+  if (wait.what == Awaiting::Time) {
+    for (;;) {
+      const std::int64_t left_ns = wait.until_ns - con::monotonic_ns();
+      if (left_ns <= 0) break;
+      d.pump(left_ns);
+    }
+  } else {
+    for (;;) {
+      if (wait.what == Awaiting::Key) {
+        // A pause for any key takes a whole line, answered by its first character.
+        if (const auto key = d.typed.next_line()) wake.keys.push_back(*key);
+      } else {
+        // A line prompt gets its line whole, up to its Enter.
+        while (const auto key = d.typed.next_key()) {
+          wake.keys.push_back(*key);
+          if (key->kind == Key::Kind::Char && key->ch == kEnter) break;
+        }
+      }
+      if (!wake.keys.empty()) break;
+      if (d.typed.ended()) {
+        wake.ended = true;
+        break;
+      }
+      d.pump(-1);
+    }
   }
+  wake.interrupted = d.interrupted;
+  d.interrupted = false;
+  return wake;
 }
 
-void LineBackend::delay(const Grid& /*screen*/, int ms) {
-  Impl& d = *impl_;
-  if (!d.running) return;
-  d.say();
-  const std::int64_t deadline = d.pacing.next_deadline(monotonic_ns(), ms);
-  for (;;) {
-    const std::int64_t left_ns = deadline - monotonic_ns();
-    if (left_ns <= 0) return;
-    d.pump(left_ns);
-  }
-}
+std::int64_t LineBackend::monotonic_ns() { return con::monotonic_ns(); }
 
-void LineBackend::tone(int hz) { impl_->speaker.set(hz); }
+std::int64_t LineBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void LineBackend::silence() { impl_->speaker.set(0); }
+void LineBackend::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
+
+void LineBackend::silence(std::int64_t /*at_ns*/) { impl_->speaker.set(0); }
 
 // The game never rings the bell; a line of text has no sound of its own to give it.
 void LineBackend::bell() {}
 
-std::int64_t LineBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
-void LineBackend::exit(const Grid& /*screen*/, int status) {
+void LineBackend::leave(int status) {
   if (impl_->running) impl_->say();
   impl_->end(status);
 }

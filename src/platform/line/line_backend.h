@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
-class LineBackend final : public Backend {
+class LineBackend final : public Device {
  public:
   LineBackend();
   ~LineBackend() override;
@@ -24,14 +24,16 @@ class LineBackend final : public Backend {
   // with a one-line reason when it cannot.
   bool start(std::string& error);
 
-  Key read_key(const Grid& screen, bool line_input) override;
-  void delay(const Grid& screen, int ms) override;
-  void tone(int hz) override;
-  void silence() override;
-  void bell() override;
+  // The screen is not shown: its lines went out as the game waited.
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
-  [[noreturn]] void exit(const Grid& screen, int status) override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
   void exit_note(std::string_view text) override;
+  [[noreturn]] void leave(int status) override;
 
  private:
   struct Impl;

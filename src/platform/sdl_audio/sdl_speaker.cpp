@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "console/tone.h"
+#include "platform/sdl_audio/sdl_hints.h"
 
 namespace con {
 
@@ -95,9 +96,7 @@ void silence_alsa() {
 
 void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   silence_alsa();
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers stay in charge
-  SDL_SetHint(SDL_HINT_APP_NAME, "blackjack");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
+  set_sdl_hints();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
 
   SDL_AudioSpec want{};

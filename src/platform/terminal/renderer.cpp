@@ -230,7 +230,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   if (s.screen != nullptr) return true;
   const char* term = setup.term.empty() ? std::getenv("TERM") : setup.term.c_str();
   if (term == nullptr || *term == '\0') {
-    error = "la variable TERM no tiene valor: no se sabe que terminal es";
+    error = kTermUnset;
     return false;
   }
   s.out_fd = out_fd;

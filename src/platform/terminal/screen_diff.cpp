@@ -9,7 +9,7 @@ namespace con::term {
 bool is_blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00 || cell.ch == 0xFF; }
 
 Cell to_show(const Cell& want, const Cell& shown) {
-  if (is_blank(want) && is_blank(shown) && (want.attr & 0x70) == (shown.attr & 0x70)) return shown;
+  if (is_blank(want) && is_blank(shown) && want.background() == shown.background()) return shown;
   return want;
 }
 

@@ -43,7 +43,7 @@ Description describe(const char* term) {
 
 bool usable_terminal_type(const char* term, std::string& error) {
   if (term == nullptr || *term == '\0') {
-    error = "la variable TERM no tiene valor: no se sabe que terminal es";
+    error = kTermUnset;
     return false;
   }
   const Description d = describe(term);

@@ -7,6 +7,9 @@
 
 namespace con::term {
 
+// Why nothing can be drawn without TERM.
+inline constexpr const char* kTermUnset = "la variable TERM no tiene valor: no se sabe que terminal es";
+
 // True for a terminal type the game can draw on; otherwise false with a one-line reason:
 // no TERM, an unknown type, or one that cannot address the cursor (dumb, hard-copy,
 // generic). Reads the description only; nothing is sent to the terminal.

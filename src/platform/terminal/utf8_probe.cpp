@@ -3,13 +3,13 @@
 #include "platform/terminal/utf8_probe.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
 
+#include "console/pacing.h"
 #include "platform/terminal/write_all.h"
 
 namespace con::term {
@@ -20,11 +20,7 @@ namespace {
 // terminal that shows bytes), the position query, and the line wiped again.
 constexpr std::string_view kProbe = "\r\xc3\xa9\x1b[6n\r\x1b[K";
 
-std::int64_t monotonic_ms() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
+std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

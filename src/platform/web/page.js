@@ -5,7 +5,6 @@
 // start a game.
 Module.page = (function () {
   'use strict';
-  const WIDTH = 720, HEIGHT = 400;
   const STATES = ['running', 'key', 'line', 'over'];
   // A tone is scheduled this far behind the game's timeline, so that one asked for a little
   // late (a timer that fired late) still gets its full length on the audio clock.
@@ -17,6 +16,9 @@ Module.page = (function () {
   const again = document.getElementById('again');
   const fullscreen = document.getElementById('fullscreen');
   const cursor = document.getElementById('cursor');
+  // The picture's geometry, as the module gives it before its first frame: the frame's size
+  // in pixels, a cell's, and the cell's rows the underline cursor covers.
+  let geometry = null;
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
   const status = window.blackjack = {
@@ -51,9 +53,10 @@ Module.page = (function () {
     const colour = `#${rgb.toString(16).padStart(6, '0')}`;
     if (drawn !== `${x},${y},${colour}`) {
       drawn = `${x},${y},${colour}`;
-      cursorContext.clearRect(0, 0, WIDTH, HEIGHT);
+      const g = geometry;
+      cursorContext.clearRect(0, 0, g.width, g.height);
       cursorContext.fillStyle = colour;
-      cursorContext.fillRect((x - 1) * 9, (y - 1) * 8 + 6, 9, 2);
+      cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
     }
     if (blinkTimer === null || blinkOrigin !== originMs) {
       clearTimeout(blinkTimer);
@@ -81,11 +84,13 @@ Module.page = (function () {
   const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
     'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
     'F5', 'F11', 'F12']);
-  // Tab is the browser's: it moves the focus (to the switch of the lines read aloud), never
-  // kept by the game.
+  // The keys that type a control code: the module takes every code point below 32 as the
+  // console's key of that code, and maps the rest to the PC's characters. Tab is the
+  // browser's: it moves the focus (to the switch of the lines read aloud), never kept by
+  // the game.
+  const CONTROLS = new Map([['Enter', 13], ['Backspace', 8]]);
   function codeOf(key) {
-    if (key === 'Enter') return 13;
-    if (key === 'Backspace') return 8;
+    if (CONTROLS.has(key)) return CONTROLS.get(key);
     if (key === 'Tab') return null;
     if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
     return IGNORED.has(key) ? null : -1;
@@ -279,14 +284,22 @@ Module.page = (function () {
   });
 
   return {
+    layout(g) {
+      geometry = g;
+      for (const c of [canvas, cursor]) {
+        if (c.width !== g.width) c.width = g.width;
+        if (c.height !== g.height) c.height = g.height;
+      }
+    },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
-      if (w === WIDTH && h === HEIGHT) {
-        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
+      const width = geometry.width, height = geometry.height;
+      if (w === width && h === height) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
       } else {
         const part = new ImageData(w, h);
         for (let row = 0; row < h; row++) {
-          const from = rgba + ((y + row) * WIDTH + x) * 4;
+          const from = rgba + ((y + row) * width + x) * 4;
           part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
         }
         context.putImageData(part, x, y);

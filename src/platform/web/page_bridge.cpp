@@ -6,6 +6,10 @@
 #include <emscripten.h>
 
 // clang-format off
+EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows), {
+  Module.page.layout({width: width, height: height, cellWidth: cell_width, cellHeight: cell_height,
+                      cursorRow: cursor_row, cursorRows: cursor_rows});
+});
 EM_JS(void, bj_present, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   Module.page.present(rgba, x, y, w, h);
 });
@@ -26,6 +30,9 @@ EM_JS(double, bj_calendar_ms, (), { return Date.now(); });
 
 namespace con::web::page {
 
+void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows) {
+  bj_layout(width, height, cell_width, cell_height, cursor_row, cursor_rows);
+}
 void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(rgba, x, y, w, h); }
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y, rgb, origin_ms); }
