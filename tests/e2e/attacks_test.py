@@ -153,6 +153,11 @@ def no_descriptors(binary):
     reading the terminal's description among them (4 and 8), which is then said to be
     unreadable, and why, never an unknown type. One line each, the terminal as it was."""
     limits = range(4, 9)
+    # UndefinedBehaviorSanitizer checks a virtual call's object by writing it to a pipe of its
+    # own: with no descriptor left for that pipe, every object looks invalid to it.
+    with open(binary, "rb") as f:
+        if b"__ubsan_handle_dynamic_type_cache_miss" in f.read():
+            limits = range(7, 9)
     runs = "; ".join(f"(ulimit -n {n}; exec {q(binary)}) 2> err.{n}; echo $? > rc.{n}" for n in limits)
     sh = Shell("fds", f"stty -g > stty.before; {runs}; stty -g > stty.tmp; mv stty.tmp stty.after")
     try:
