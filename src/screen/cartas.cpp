@@ -61,10 +61,11 @@ void palo(const NODO* aver, int x, int y) {
   con::cprintf("%c", aver->fig);
 }
 
-// The card in words: "As", "2" to "10", "J", "Q", "K", then its suit.
+// The card in words: "As", "2" to "10", "J", "Q", "K", then its suit (code page 437's é is
+// 0x82, octal 202: an octal escape stops after three digits, where a hex one would run on).
 constexpr const char* kRangos[] = {"",  "As", "2", "3",  "4", "5", "6",
                                    "7", "8",  "9", "10", "J", "Q", "K"};
-constexpr const char* kPalos[] = {" de corazones", " de diamantes", " de tr\x82" "boles",
+constexpr const char* kPalos[] = {" de corazones", " de diamantes", " de tr\202boles",
                                   " de picas"};
 
 std::string nombrecarta(const NODO* aver) {
