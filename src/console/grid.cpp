@@ -4,6 +4,8 @@
 #include "console/grid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "console/key.h"
 
@@ -117,6 +119,14 @@ void Grid::line_feed() {
 void Grid::scroll_up() {
   std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kCols, cells_.end(), Cell{' ', attr_});
+}
+
+// Two bytes a cell and nothing between them, so that equal cells are equal bytes.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+
+bool Grid::operator==(const Grid& other) const {
+  return cx_ == other.cx_ && cy_ == other.cy_ && attr_ == other.attr_ &&
+         std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
 }
 
 }  // namespace con

@@ -62,7 +62,9 @@ class Grid {
   // Whether any cell has the blink bit: only then does the screen change by itself.
   bool any_blinks() const;
 
-  bool operator==(const Grid&) const = default;
+  // Compared at every blocking point (is this what is on show?): the cells as one block of
+  // bytes, which a cell-by-cell comparison is many times slower than under the sanitizers.
+  bool operator==(const Grid& other) const;
 
  private:
   static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }

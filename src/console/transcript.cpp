@@ -40,12 +40,17 @@ void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_
     return;
   }
   if (x != next_x_ || y != next_y_) end_line();
-  for (char ch : cp437) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    if (control(c))
-      end_line();
-    else
-      pending_ += decorates(c) ? ' ' : ch;
+  // Run by run between the control codes, each appended at once: every write of the game
+  // passes here, the farewell's thousands of frames among them.
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= cp437.size(); ++i) {
+    if (i < cp437.size() && !control(static_cast<std::uint8_t>(cp437[i]))) continue;
+    const std::size_t from = pending_.size();
+    pending_.append(cp437.substr(begin, i - begin));
+    for (std::size_t j = from; j < pending_.size(); ++j)
+      if (decorates(static_cast<std::uint8_t>(pending_[j]))) pending_[j] = ' ';
+    if (i < cp437.size()) end_line();
+    begin = i + 1;
   }
   next_x_ = end_x;
   next_y_ = end_y;

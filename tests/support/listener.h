@@ -39,6 +39,7 @@ class Listener final : public con::Device {
   [[noreturn]] void leave(int status) override {
     listen();
     inner_.leave(status);
+    std::abort();  // the inner device's leave never comes back
   }
 
  private:

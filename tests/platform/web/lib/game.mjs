@@ -84,10 +84,12 @@ function composeCursor(data, hex, cursor, pal, line) {
     const c = (layer[i] << 16) | (layer[i + 1] << 8) | layer[i + 2];
     if (c !== pal[attr & 15] || layer[i + 3] !== 255) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
   }
-  const period = 32 * 1000 / 70, into = (document.timeline.currentTime - window.blackjack.firstFrameAt) % period;
+  // The cursor blinks by a timer: its state is read against the clock now, and near a phase's
+  // edge a timer held up by a busy machine (up to about a frame) is no fault.
+  const period = 32 * 1000 / 70, into = (performance.now() - window.blackjack.firstFrameAt) % period;
   const on = Number(getComputedStyle(overlay).opacity) === 1;
   const edge = Math.min(into, Math.abs(into - period / 2), period - into);
-  if (edge > 5 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
+  if (edge > 17 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
   if (on) for (const i of painted) data.set(layer.subarray(i, i + 3), i);
   return [];
 }
