@@ -18,6 +18,7 @@ import time
 import pyte
 
 COLS, ROWS = 80, 50
+BLANKS = ("", " ", "\xa0")
 FAKETIME_LIBS = ["/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"]
 
@@ -87,7 +88,9 @@ class Run:
         self.rusage = None
 
     def snapshot(self):
-        return [[(c.data, c.fg, c.bg, c.bold) for c in
+        # What a player sees: a blank shows its background only, so that a blank sent again
+        # in another foreground is no change.
+        return [[(" ", c.bg) if c.data in BLANKS else (c.data, c.fg, c.bg, c.bold) for c in
                  (self.screen.buffer[y][x] for x in range(COLS))] for y in range(ROWS)]
 
     def text(self, row, x, n):
@@ -214,17 +217,18 @@ def report(run):
     total_bytes = sum(len(c[1]) for c in run.chunks)
     total_cells = sum(c[2] for c in run.chunks)
     per_cell = total_bytes / max(1, total_cells)
-    rows.append(("bytes per changed cell, whole game", "at most 10",
-                 f"{per_cell:.2f} ({total_bytes} bytes, {total_cells} cells)", per_cell <= 10))
+    rows.append(("bytes per changed cell, whole game", "at most 5",
+                 f"{per_cell:.2f} ({total_bytes} bytes, {total_cells} cells)", per_cell <= 5))
 
     frames = [c for c in run.chunks if m["farewell"] <= c[0] < run.end]
     sizes = sorted(len(c[1]) for c in frames)
     median = sizes[len(sizes) // 2]
     mean_bytes = sum(sizes) / len(sizes)
     mean_cells = sum(c[2] for c in frames) / len(frames)
-    rows.append(("bytes per farewell frame", "at most 200",
-                 f"median {median}, mean {mean_bytes:.0f}, max {sizes[-1]}, for "
-                 f"{mean_cells:.1f} changed cells a frame ({len(frames)} writes)", median <= 200))
+    rows.append(("bytes per farewell frame", "at most 120 on average",
+                 f"mean {mean_bytes:.0f}, median {median}, max {sizes[-1]}, for "
+                 f"{mean_cells:.1f} changed cells a frame ({len(frames)} writes)",
+                 mean_bytes <= 120))
 
     clears = [c for c in run.chunks if CLEAR.search(c[1])]
     farewell_clears = [c for c in clears if c in frames]

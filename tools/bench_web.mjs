@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The browser edition's figures, measured in one run of headless Chromium in real time: the
-// page's compressed size (its .br and .gz copies), its first frame, the CPU it takes while
-// waiting at a prompt, the durations of the animations of a whole game against the game's own
+// page's compressed size (its .br and .gz copies), its first frame and downloads, the CPU
+// every thread of the browser takes while the game waits at a prompt (against the cursor's
+// blink alone), the durations of the animations of a whole game against the game's own
 // delays, and the tones' lengths on the audio clock.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { launch } from '../tests/platform/web/lib/browser.mjs';
 import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
+import { serve } from '../tests/platform/web/lib/server.mjs';
 
 const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
@@ -18,47 +21,112 @@ const rows = [];
 const row = (figure, target, measured, holds) => rows.push({ figure, target, measured, holds });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// CPU time (ns) of the browser's renderer processes, the page's own.
-function rendererCpuNs(browserPid) {
-  let total = 0;
+// The browser's processes: `root` and everything under it (zygotes, renderers, the GPU and
+// utility processes).
+function processTree(root) {
+  const children = new Map();
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      if (!cmd.includes('--type=renderer')) continue;
       const ppid = Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-      let p = ppid, ours = p === browserPid;
-      for (let i = 0; i < 4 && !ours && p > 1; i++) {
-        p = Number(readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-        ours = p === browserPid;
-      }
-      if (ours) total += Number(readFileSync(`/proc/${pid}/schedstat`, 'utf8').split(' ')[0]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
     } catch { /* gone meanwhile */ }
   }
-  return total;
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++) tree.push(...(children.get(tree[i]) || []));
+  return tree;
 }
 
-// 1. Transfer size: the compressed copies make web writes beside each file, which the local
-// server (as a host set up for them) sends to a browser that takes them.
+// CPU time (ns) of every thread of the browser's processes, by kind of process.
+function browserCpuNs(root) {
+  const byKind = {};
+  for (const pid of processTree(root)) {
+    try {
+      const kind = readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/)?.[1] || 'browser';
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        try {
+          byKind[kind] = (byKind[kind] || 0) + Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        } catch { /* a thread gone meanwhile */ }
+      }
+    } catch { /* gone meanwhile */ }
+  }
+  return byKind;
+}
+
+// The CPU (ms) of every thread of the browser's processes over the next `ms`, in all and by
+// kind of process.
+async function browserCpuOver(root, ms) {
+  const before = browserCpuNs(root);
+  await sleep(ms);
+  const after = browserCpuNs(root);
+  const byKind = Object.fromEntries(Object.keys(after).map((k) => [k, (after[k] - (before[k] || 0)) / 1e6]));
+  const total = Object.values(byKind).reduce((a, b) => a + b, 0);
+  const parts = Object.entries(byKind).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1])
+    .map(([k, v]) => `${k} ${v.toFixed(1)}`);
+  return { total, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
+}
+
+// 1. Transfer size of what the page needs to start: the compressed copies make web writes
+// beside each file, which the local server (as a host set up for them) sends to a browser
+// that takes them.
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const copy = (f, suffix) => statSync(join(WEB_DIR, f + suffix)).size;
 for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
   const total = PAGE_FILES.reduce((sum, f) => sum + copy(f, suffix), 0);
   const sizes = PAGE_FILES.map((f) => `${f} ${kb(copy(f, suffix))} (${kb(statSync(join(WEB_DIR, f)).size)} raw)`);
-  row(`transfer size, ${name} copies`, 'under 100 KB', `${kb(total)}: ${sizes.join(', ')}`, total < 100 * 1024);
+  row(`what the page needs to start, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes.join(', ')}`, total <= 40 * 1024);
 }
 
-// 2. First frame of the loading screen after navigation start, on fresh pages.
-const firsts = [];
+// 2. First frame of the loading screen after navigation start, on fresh pages, and when the
+// script's and the module's downloads began.
+const firsts = [], loads = [];
 for (let i = 0; i < 5; i++) {
   const g = await Game.open({ virtualTime: false });
   await g.until(['running', 'key'], 0, 10000);
   for (let t = 0; t < 100 && !(await g.status()).firstFrameAt; t++) await sleep(10);
   firsts.push((await g.status()).firstFrameAt);
+  // The page's own downloads (its service worker fetches the files again, for keeping).
+  loads.push(await g.page.evaluate(() => {
+    const of = (file) => performance.getEntriesByType('resource').filter((e) => e.name.endsWith(file))
+      .sort((a, b) => a.startTime - b.startTime);
+    const js = of('/blackjack.js')[0], wasm = of('/blackjack.wasm');
+    return { js: js.startTime, jsEnd: js.responseEnd, wasm: wasm[0].startTime, fetches: wasm.length };
+  }));
   await g.close();
 }
 firsts.sort((a, b) => a - b);
 row('first frame after navigation start', 'under 100 ms',
   `median ${firsts[2].toFixed(1)} ms, slowest ${firsts[4].toFixed(1)} ms (5 fresh profiles)`, firsts[4] < 100);
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+row('the module\'s download', 'begins before the script\'s ends, once',
+  `begins at ${median(loads.map((l) => l.wasm)).toFixed(1)} ms, the script's at ${median(loads.map((l) => l.js)).toFixed(1)}-` +
+  `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); downloaded ${loads.map((l) => l.fetches).join(', ')} time(s)`,
+  loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
+
+// The cost of the blink alone: the page's own cursor, blinking over a screen drawn once, on
+// the page with its module never started, measured as the prompts are below. (Over a screen
+// never drawn it costs an eighth less: the compositor then has no screen to redraw under it.)
+let blinkAlone;
+{
+  const browser = await launch();
+  const server = await serve(WEB_DIR);
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { window.Module = { instantiateWasm() { return {}; } }; });
+  const launched = Date.now();
+  await page.goto(server.url);
+  await page.evaluate(() => {
+    const screen = document.getElementById('screen').getContext('2d', { alpha: false });
+    const frame = screen.createImageData(720, 400);
+    for (let i = 0; i < frame.data.length; i += 4) frame.data.set([(i >> 2) % 9 < 8 ? 170 : 0, (i >> 9) & 255, 0, 255], i);
+    screen.putImageData(frame, 0, 0);
+    window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
+  });
+  await sleep(Math.max(0, launched + 12000 - Date.now()));
+  blinkAlone = await browserCpuOver(browser.process().pid, 10000);
+  row('CPU of the cursor\'s blink alone for 10 s (the page without its module)', 'printed', blinkAlone.text, true);
+  await browser.close();
+  await server.close();
+}
 
 // 3 and 4. A whole game in real time, with 10 s of waiting at the start menu.
 const want = expected(SCRIPT);
@@ -66,7 +134,7 @@ const g = await Game.open({ virtualTime: false, audio: 'real' });
 const launchedAt = Date.now();
 const browserPid = g.browser.process().pid;
 // Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty
-// page shows it too: some 10, 120 and 15 ms of its renderers), so each wait is measured
+// page shows it too: some 25, 270 and 45 ms of all its threads), so each wait is measured
 // between two of those: from 12 s after the start at the key prompt, and from 35 s at the
 // line prompt (the game reaches it some 27 s after the start).
 const QUIET_FROM_MS = { 0: 12000, 1: 35000 };
@@ -78,10 +146,15 @@ for (const [i, k] of KEYS.entries()) {
   segments.push({ i, real: s.since - (i === 0 ? s.firstFrameAt : s.frameAfterKey), nominal: want.waits[i].delayed });
   if (IDLE[i]) {
     await sleep(Math.max(1000, launchedAt + QUIET_FROM_MS[i] - Date.now()));  // and past the audio context's suspension
-    const before = rendererCpuNs(browserPid);
-    await sleep(10000);
-    const spent = (rendererCpuNs(browserPid) - before) / 1e6;
-    row(`CPU waiting 10 s at ${IDLE[i]} (renderer processes)`, 'under 10 ms', `${spent.toFixed(2)} ms`, spent < 10);
+    const spent = await browserCpuOver(browserPid, 10000);
+    if (i === 0) {
+      row(`CPU waiting 10 s at ${IDLE[i]} (every thread of the browser)`, 'under 10 ms', spent.text, spent.total < 10);
+    } else {
+      // The blink's repaints are the whole cost: a quarter more allows for a busy machine.
+      row(`CPU waiting 10 s at ${IDLE[i]} (every thread of the browser)`,
+        `no more than the blink alone (${blinkAlone.total.toFixed(0)} ms), within 25%`, spent.text,
+        spent.total <= blinkAlone.total * 1.25);
+    }
   }
   await g.key(k);
 }

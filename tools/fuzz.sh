@@ -5,12 +5,14 @@
 # terminal renderer against libvterm, the key decoder. One line each: executions, seconds,
 # crashes. Fails when anything broke; the input that did is kept in
 # build-fuzz/TARGET/artifacts/ and can be replayed with build-fuzz/tests/fuzz/TARGET FILE.
+# First, the whole-game fuzzer's speed on one core (FUZZ_SPEED_SECONDS, default 10; 0 skips
+# it): one worker from the seeds, its games a second against the goal of 1,500.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 dir=build-fuzz
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # The targets: name, seed corpus, seconds one input may take (a whole game takes
 # milliseconds, a renderer script of 400 frames a tenth of a second under the sanitizers).
@@ -83,6 +85,23 @@ fuzz() {
     "${crashes} crashes (corpus of ${corpus} inputs)"
   [ "$crashes" -eq 0 ]
 }
+
+# One worker, one core, from the seeds into a corpus of its own, with a fixed seed for its
+# mutations; libFuzzer's own count of executions a second.
+speed() {
+  local seconds=$1 work="$dir/juego_fuzzer_speed" rate
+  rm -rf "$work" && mkdir -p "$work/corpus"
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    "$dir/tests/fuzz/juego_fuzzer" -seed=1 -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 -artifact_prefix="$work/" \
+    "$work/corpus" tests/fuzz/corpus >"$work/fuzz.log" 2>&1 || true
+  rate=$(sed -nE 's/^stat::average_exec_per_sec: *([0-9]+).*/\1/p' "$work/fuzz.log")
+  echo "fuzz juego_fuzzer speed: ${rate:-?} games a second on one core" \
+    "(one worker, ${seconds} s from the seeds; goal at least 1500:" \
+    "$([ "${rate:-0}" -ge 1500 ] && echo holds || echo NOT MET))"
+}
+speed_seconds=${FUZZ_SPEED_SECONDS:-10}
+[ "$speed_seconds" -gt 0 ] && speed "$speed_seconds"
 
 failed=0
 for t in "${targets[@]}"; do

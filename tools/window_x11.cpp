@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
+#include "console/pacing.h"
 #include "console/raster.h"
 #include "platform/window/scaler.h"
 
@@ -25,12 +25,6 @@ constexpr const char* kUsage =
     "  `record` prints `NANOSECONDS HASH` (CLOCK_MONOTONIC, the raster's FNV-1a over R G B,\n"
     "  as window_frames prints it) for every frame of the window titled TITLE, shown 4:3\n"
     "  at any size, until the window goes away.\n";
-
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 int close_window(Display* display, Window window) {
   XEvent event{};
@@ -103,7 +97,7 @@ int record(Display* display, const char* title) {
     XNextEvent(display, &event);
     if (event.type == DestroyNotify && window != 0 && event.xdestroywindow.window == window) return 0;
     if (event.type != event_base + XDamageNotify) continue;
-    const std::int64_t now = monotonic_ns();
+    const std::int64_t now = con::monotonic_ns();
     XDamageSubtract(display, damage, None, None);
     if (window == 0) window = find_titled(display, root, title);
     if (window == 0) continue;

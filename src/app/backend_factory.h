@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
 // What the command line asked about the way the game is shown.
 struct BackendChoice {
   enum class Screen {
-    Automatic,  // the terminal; without one on standard input and output, a window if a
-                // display is there (started from a desktop menu)
-    Terminal,   // --terminal
-    Window,     // --window
+    Automatic,     // see chosen_screen
+    Terminal,      // --terminal
+    Window,        // --window
+    ScreenReader,  // --screen-reader: the line edition
   };
   Screen screen = Screen::Automatic;
   // On a terminal: the PC's own colours where it can show them, or the sixteen of its theme.
@@ -25,12 +25,22 @@ struct BackendChoice {
   bool operator==(const BackendChoice&) const = default;
 };
 
-// Whether `choice` plays in a window, given whether standard input and output are a
-// terminal and whether a display is there.
-bool wants_window(const BackendChoice& choice, bool in_terminal, bool display);
+// What the environment says about where the game runs.
+struct Surroundings {
+  bool input_terminal = true;   // standard input is a terminal
+  bool output_terminal = true;  // standard output is a terminal
+  bool display = false;         // DISPLAY or WAYLAND_DISPLAY is set
+  bool lines_only = false;      // TERM is a dumb or hard-copy type
+};
 
-// The backend for `choice` and the environment, started. Null, with a one-line reason in
+// The way `choice` shows the game in `around` (never Automatic). Automatic is the terminal;
+// with no terminal on either end a window where a display is (started from a desktop
+// menu); the line edition where one end is no terminal (a pipe, a file) or the terminal
+// cannot move its cursor (dumb, hard-copy).
+BackendChoice::Screen chosen_screen(const BackendChoice& choice, const Surroundings& around);
+
+// The device for `choice` and the environment, started. Null, with a one-line reason in
 // `error`, when it cannot start (the terminal as it was).
-std::unique_ptr<Backend> start_backend(const BackendChoice& choice, std::string& error);
+std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& error);
 
 }  // namespace con

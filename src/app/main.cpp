@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
       break;
   }
   std::string error;
-  const std::unique_ptr<con::Backend> backend = con::start_backend(options.screen, error);
+  const std::unique_ptr<con::Device> backend = con::start_backend(options.screen, error);
   if (!backend) {
     std::fprintf(stderr, "blackjack: %s\n", error.c_str());
     return 1;

@@ -7,23 +7,34 @@
 #include <cstring>
 #include <string_view>
 
-const char* const kUsage =
-    "uso: blackjack [--window | --terminal] [--palette=vga|terminal] | --help | --version\n";
+// The usage line, which also opens the help: a literal, so that both are joined as the
+// program is compiled.
+#define USAGE_LINE \
+  "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] | --help" \
+  " | --version\n"
+
+const char* const kUsage = USAGE_LINE;
 
 const char* const kHelp =
-    "uso: blackjack [--window | --terminal] [--palette=vga|terminal] | --help | --version\n"
+    USAGE_LINE
     "\n"
     "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta) o en una\n"
-    "ventana, que se abre sola si no hay terminal pero si pantalla grafica.\n"
+    "ventana, que se abre sola sin terminal ni en la entrada ni en la salida pero\n"
+    "con pantalla grafica.\n"
+    "Para lectores de pantalla y lineas braille, en lineas de texto: con\n"
+    "--screen-reader, y por si solo si la entrada o la salida no son un terminal o\n"
+    "si el terminal no puede mover el cursor (TERM=dumb).\n"
     "Las opciones de los menus se escriben y se confirman con Enter.\n"
     "\n"
     "  --window   juega en una ventana, con la pantalla de texto de la PC al pixel\n"
     "             (F11 o Alt+Enter: pantalla completa)\n"
     "  --terminal juega en el terminal\n"
+    "  --screen-reader  juega en lineas de texto: cada mensaje y cada carta en una\n"
+    "             linea; cada respuesta es una linea, y Enter vale por cualquier tecla\n"
     "  --palette=vga       en el terminal, los colores de la PC (VGA) si tiene 256\n"
     "                      colores o color directo; es lo normal\n"
     "  --palette=terminal  en el terminal, sus dieciseis colores, como los pinta su tema\n"
-    "  --help     muestra esta ayuda y termina\n"
+    "  --help     muestra esta ayuda y termina (tambien -h)\n"
     "  --version  muestra la version y termina\n"
     "\n"
     "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
@@ -57,14 +68,16 @@ Options parse_options(std::span<const char* const> args) {
       palette_given = true;
       continue;
     }
-    if (arg == "--window" || arg == "--terminal") {
+    if (arg == "--window" || arg == "--terminal" || arg == "--screen-reader") {
       if (options.screen.screen != Screen::Automatic || options.action != Options::Action::Play)
         return {Options::Action::Usage, {}, std::string(arg)};
-      options.screen.screen = arg == "--window" ? Screen::Window : Screen::Terminal;
+      options.screen.screen = arg == "--window"     ? Screen::Window
+                              : arg == "--terminal" ? Screen::Terminal
+                                                    : Screen::ScreenReader;
       continue;
     }
     Options::Action action;
-    if (arg == "--help")
+    if (arg == "--help" || arg == "-h")  // the short form everyone tries first
       action = Options::Action::Help;
     else if (arg == "--version")
       action = Options::Action::Version;
@@ -82,8 +95,9 @@ Options parse_options(std::span<const char* const> args) {
 std::string usage_error(const Options& options) {
   const std::string_view arg = options.fault;
   std::string line = "blackjack: ";
-  const bool known = arg == "--help" || arg == "--version" || arg == "--window" ||
-                     arg == "--terminal" || arg == "--palette=vga" || arg == "--palette=terminal";
+  const bool known = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--window" ||
+                     arg == "--terminal" || arg == "--screen-reader" || arg == "--palette=vga" ||
+                     arg == "--palette=terminal";
   if (arg.size() > 1 && arg[0] == '-' && !known)
     line += "opcion desconocida: ";
   else

@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The console operations the game calls, under the names it knows them by. Every one of them
-// changes the screen model first; the backend only shows it, at the points where the game
-// blocks (a delay, a key or a line, the exit).
+// changes the screen model first; the session shows it on the device, at the points where
+// the game blocks (a delay, a key or a line, the exit).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <istream>
-#include <ostream>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/device.h"
 #include "console/format.h"
 #include "console/grid.h"
+#include "console/line_stream.h"
 
 namespace con {
 
-// Starts a console on `backend`: a fresh screen (blank, light grey on black, cursor at
-// (1, 1)), empty input buffers, `cin` in good state. Tests attach a new headless backend
-// for each case.
-void attach(Backend& backend);
+// Starts a console on `device`: a fresh screen (blank, light grey on black, cursor at
+// (1, 1)), a fresh session, empty input buffers, `cin` in good state. Tests attach a new
+// headless device for each case.
+void attach(Device& device);
 Grid& screen();
 
 // Cursor and colours.
@@ -30,19 +29,20 @@ void clrscr();
 
 // Attributed output: each character in the current attribute.
 void write_attributed(std::string_view cp437);
+void write_attributed(std::string_view fmt, std::initializer_list<FormatArg> args);
 template <typename... Args>
 void cprintf(const char* fmt, const Args&... args) {
-  write_attributed(format(fmt, {FormatArg(args)...}));
+  write_attributed(fmt, {FormatArg(args)...});
 }
 
 // Plain output: characters only, every cell keeps its colours.
 void write_plain(std::string_view cp437);
 void printf(const char* text);
-extern std::ostream cout;
+extern PlainWriter cout;
 
 // Line input. `cin` extracts from lines typed at the cursor (echoed as plain output);
 // `getchar` reads its own line buffer, and `fflush(stdin)` drops the rest of that line.
-extern std::istream cin;
+extern LineReader cin;
 int getchar();  // a character 0-255, or EOF once input has ended
 void fflush(std::FILE* stream);
 // True once the end of input has been seen; it stays ended.

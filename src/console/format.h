@@ -3,6 +3,7 @@
 // conversion it knows is printed as it stands, with the rest of the format.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -29,7 +30,24 @@ class FormatArg {
   std::string_view text_;
 };
 
-// Bytes of code page 437, ready to be written at the cursor.
+// Where formatted text goes, piece by piece as the format is read: a stretch of the format
+// up to its next conversion, a number's digits, a %s argument, a %c character. Output to
+// the screen takes the pieces as they come, with no string built in between.
+class FormatSink {
+ public:
+  virtual void write(std::string_view cp437) = 0;
+
+ protected:
+  ~FormatSink() = default;
+};
+
+void format(FormatSink& out, std::string_view fmt, std::initializer_list<FormatArg> args);
+// The same, as one string of code page 437 bytes.
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args);
+
+// Room for any 64-bit number in decimal, its sign included.
+using DecimalBuffer = std::array<char, 20>;
+// `n` in decimal ('-' first when negative), in `buffer`.
+std::string_view decimal(std::int64_t n, DecimalBuffer& buffer);
 
 }  // namespace con

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 
+#include "console/key.h"
+
 namespace con {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
+bool is_control(std::uint8_t ch) {
+  constexpr unsigned kControls =
+      1u << kBell | 1u << kBackspace | 1u << kLineFeed | 1u << kCarriageReturn;
+  return ch <= kCarriageReturn && ((kControls >> ch) & 1u) != 0;
+}
 }  // namespace
 
 Grid::Grid() { reset(); }
@@ -21,6 +24,10 @@ void Grid::reset() {
   clear();
 }
 
+bool Grid::any_blinks() const {
+  return std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.blinks(); });
+}
+
 void Grid::move_cursor(int x, int y) {
   if (x < 1 || x > kCols || y < 1 || y > kRows) return;
   cx_ = x;
@@ -28,9 +35,46 @@ void Grid::move_cursor(int x, int y) {
 }
 
 void Grid::clear() {
-  cells_.fill(Cell{' ', attr_});
+  // One blank row, then the rows done so far copied onto the next ones (1, 2, 4... rows): a
+  // few block copies in place of 4,000 stores, which the farewell's 1,480 clears add up.
+  std::fill(cells_.begin(), cells_.begin() + kCols, Cell{' ', attr_});
+  for (std::size_t done = kCols; done < cells_.size(); done *= 2)
+    std::copy_n(cells_.begin(), std::min(done, cells_.size() - done), cells_.begin() + done);
   cx_ = 1;
   cy_ = 1;
+}
+
+int Grid::write(std::string_view text, bool with_attribute) {
+  int bells = 0;
+  while (!text.empty()) {
+    const std::size_t n = put_run(text, with_attribute);
+    text.remove_prefix(n);
+    if (n == 0) {
+      if (put(static_cast<std::uint8_t>(text.front()), with_attribute) == Effect::Bell) ++bells;
+      text.remove_prefix(1);
+    }
+  }
+  return bells;
+}
+
+std::size_t Grid::put_run(std::string_view text, bool with_attribute) {
+  const auto room = static_cast<std::size_t>(kCols - cx_ + 1);
+  const std::size_t limit = text.size() < room ? text.size() : room;
+  Cell* const cell = &cells_[index(cx_, cy_)];
+  const std::uint8_t attr = attr_;
+  std::size_t n = 0;
+  for (; n < limit; ++n) {
+    const auto ch = static_cast<std::uint8_t>(text[n]);
+    if (is_control(ch)) break;
+    if (with_attribute)
+      cell[n] = Cell{ch, attr};
+    else
+      cell[n].ch = ch;
+  }
+  if (n == 0) return 0;
+  cx_ += static_cast<int>(n) - 1;
+  advance();
+  return n;
 }
 
 Effect Grid::put(std::uint8_t ch, bool with_attribute) {

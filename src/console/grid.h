@@ -4,13 +4,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace con {
 
+// The attribute byte, as the PC's text mode reads it.
+inline constexpr std::uint8_t kForegroundBits = 0x0F;  // 0-3: the character's colour
+inline constexpr std::uint8_t kBrightBit = 0x08;       // of the foreground: colours 8-15
+inline constexpr std::uint8_t kBackgroundBits = 0x70;  // 4-6: the colour behind it
+inline constexpr int kBackgroundShift = 4;
+inline constexpr std::uint8_t kBlinkBit = 0x80;        // 7: the character blinks
+
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+  std::uint8_t attr = 0x07;  // light grey on black
+  int foreground() const { return attr & kForegroundBits; }
+  int background() const { return (attr & kBackgroundBits) >> kBackgroundShift; }
+  bool blinks() const { return (attr & kBlinkBit) != 0; }
   bool operator==(const Cell&) const = default;
 };
 
@@ -40,15 +52,24 @@ class Grid {
   Effect put_attributed(std::uint8_t ch) { return put(ch, true); }
   // Plain output: the character only; the cell keeps its attribute.
   Effect put_plain(std::uint8_t ch) { return put(ch, false); }
+  // `text` as attributed or plain output, the same as putting its characters one by one but
+  // a stretch without control codes at a time; returns how many bells it held.
+  int write(std::string_view text, bool with_attribute);
 
   // Back to the state of a fresh console: blank light grey on black, cursor (1, 1).
   void reset();
+
+  // Whether any cell has the blink bit: only then does the screen change by itself.
+  bool any_blinks() const;
 
   bool operator==(const Grid&) const = default;
 
  private:
   static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }
   Effect put(std::uint8_t ch, bool with_attribute);
+  // Puts the characters at the start of `text` up to its first control code or the end of
+  // the cursor's row, whichever comes first; returns how many.
+  std::size_t put_run(std::string_view text, bool with_attribute);
   void advance();
   void line_feed();
   void scroll_up();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The test backend: virtual time, scripted keys, and a timeline of what the game did.
+// The test device: virtual time, scripted keys, and a timeline of what the game did.
 #include "console/headless.h"
 
 namespace con {
@@ -7,7 +7,7 @@ namespace con {
 void HeadlessBackend::type(std::string_view keys, std::int64_t at_ms) {
   for (char ch : keys) {
     const auto byte = static_cast<std::uint8_t>(ch);
-    script_.push_back({Key::character(byte == '\n' ? '\r' : byte), at_ms});
+    script_.push_back({Key::character(byte == kLineFeed ? kEnter : byte), at_ms});
   }
 }
 
@@ -20,34 +20,42 @@ void HeadlessBackend::set_calendar_second(std::int64_t second, bool advancing) {
   calendar_advancing_ = advancing;
 }
 
-std::shared_ptr<const Grid> HeadlessBackend::snapshot(const Grid& screen) const {
-  if (!keep_snapshots_) return nullptr;
-  return std::make_shared<const Grid>(screen);
+void HeadlessBackend::present(const Frame& frame) {
+  shown_ = &frame.grid;
+  snapshot_.reset();
 }
 
-Key HeadlessBackend::read_key(const Grid& screen, bool /*line_input*/) {
-  Event wait{Event::Kind::KeyWait, now_ms_, -1, snapshot(screen)};
-  Key key = Key::end();
+std::shared_ptr<const Grid> HeadlessBackend::snapshot() {
+  if (!keep_snapshots_ || shown_ == nullptr) return nullptr;
+  if (!snapshot_) snapshot_ = std::make_shared<const Grid>(*shown_);
+  return snapshot_;
+}
+
+Wake HeadlessBackend::wait(const Wait& w) {
+  Wake wake;
+  if (w.what == Awaiting::Time) {
+    const std::int64_t ms = w.until_ns > monotonic_ns() ? w.until_ns / 1'000'000 - now_ms_ : 0;
+    timeline_.push_back({Event::Kind::Delay, now_ms_, static_cast<int>(ms), snapshot()});
+    now_ms_ += ms;
+    return wake;
+  }
+  Event read{Event::Kind::KeyWait, now_ms_, -1, snapshot()};
   if (next_key_ < script_.size()) {
     const Scripted& next = script_[next_key_++];
     if (next.at_ms > now_ms_) now_ms_ = next.at_ms;
-    key = next.key;
-    wait.value = key.kind == Key::Kind::Char ? key.ch : -1;
+    wake.keys.push_back(next.key);
+    read.value = next.key.kind == Key::Kind::Char ? next.key.ch : -1;
   } else {
-    wait.value = -2;
+    wake.ended = true;
+    read.value = -2;
   }
-  timeline_.push_back(std::move(wait));
-  return key;
+  timeline_.push_back(std::move(read));
+  return wake;
 }
 
-void HeadlessBackend::delay(const Grid& screen, int ms) {
-  timeline_.push_back({Event::Kind::Delay, now_ms_, ms, snapshot(screen)});
-  now_ms_ += ms;
-}
+void HeadlessBackend::tone(int hz, std::int64_t) { timeline_.push_back({Event::Kind::Tone, now_ms_, hz, nullptr}); }
 
-void HeadlessBackend::tone(int hz) { timeline_.push_back({Event::Kind::Tone, now_ms_, hz, nullptr}); }
-
-void HeadlessBackend::silence() { timeline_.push_back({Event::Kind::Silence, now_ms_, 0, nullptr}); }
+void HeadlessBackend::silence(std::int64_t) { timeline_.push_back({Event::Kind::Silence, now_ms_, 0, nullptr}); }
 
 void HeadlessBackend::bell() { timeline_.push_back({Event::Kind::Bell, now_ms_, 0, nullptr}); }
 
@@ -55,9 +63,9 @@ std::int64_t HeadlessBackend::calendar_seconds() {
   return calendar_second_ + (calendar_advancing_ ? now_ms_ / 1000 : 0);
 }
 
-void HeadlessBackend::exit(const Grid& screen, int status) {
+void HeadlessBackend::leave(int status) {
   exit_status_ = status;
-  timeline_.push_back({Event::Kind::Exit, now_ms_, status, snapshot(screen)});
+  timeline_.push_back({Event::Kind::Exit, now_ms_, status, snapshot()});
   throw ExitCalled{status};
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The backend the tests run on: a virtual clock that only delays advance, a calendar second
+// The device the tests run on: a virtual clock that only delays advance, a calendar second
 // the test chooses, scripted key presses, and a timeline of everything the game did.
 #pragma once
 
@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
-// Thrown by HeadlessBackend::exit so that a test gets control back.
+// Thrown by HeadlessBackend::leave so that a test gets control back.
 struct ExitCalled {
   int status;
 };
@@ -35,7 +35,7 @@ struct Event {
   std::shared_ptr<const Grid> screen;  // for Delay, KeyWait and Exit
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Device {
  public:
   // Keys are code page 437 bytes; '\n' and '\r' both press Enter. Keys given with `at_ms`
   // are pressed at that virtual time: a read before it waits (the clock jumps there).
@@ -60,26 +60,30 @@ class HeadlessBackend final : public Backend {
   // Scripted keys not yet read.
   std::size_t keys_left() const { return script_.size() - next_key_; }
 
-  // Backend
-  Key read_key(const Grid& screen, bool line_input) override;
-  void delay(const Grid& screen, int ms) override;
-  void tone(int hz) override;
-  void silence() override;
-  void bell() override;
+  // Device. A wait for a key takes the next scripted one; a wait for time passes it.
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override { return now_ms_ * 1'000'000; }
   std::int64_t calendar_seconds() override;
-  [[noreturn]] void exit(const Grid& screen, int status) override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
   void exit_note(std::string_view text) override { exit_note_ = text; }
+  [[noreturn]] void leave(int status) override;
 
  private:
   struct Scripted {
     Key key;
     std::int64_t at_ms;
   };
-  std::shared_ptr<const Grid> snapshot(const Grid& screen) const;
+  // The screen on show, copied once for all the events that see it.
+  std::shared_ptr<const Grid> snapshot();
 
   std::vector<Scripted> script_;
   std::size_t next_key_ = 0;
   std::vector<Event> timeline_;
+  const Grid* shown_ = nullptr;
+  std::shared_ptr<const Grid> snapshot_;  // of shown_, made when an event first needs it
   std::int64_t now_ms_ = 0;
   std::int64_t calendar_second_ = 0;
   bool calendar_advancing_ = false;

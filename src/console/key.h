@@ -6,9 +6,19 @@
 
 namespace con {
 
+// The control codes the console knows by name: as keys, and as the moves of the cursor that
+// the game's text writes.
+inline constexpr std::uint8_t kBell = 0x07;
+inline constexpr std::uint8_t kBackspace = 0x08;
+inline constexpr std::uint8_t kTab = 0x09;
+inline constexpr std::uint8_t kLineFeed = 0x0A;
+inline constexpr std::uint8_t kCarriageReturn = 0x0D;
+inline constexpr std::uint8_t kEnter = kCarriageReturn;  // the key, as a terminal sends it
+inline constexpr std::uint8_t kEscape = 0x1B;
+
 struct Key {
   enum class Kind : std::uint8_t {
-    Char,     // a character of code page 437 in `ch` (Enter is '\r', Backspace 0x08)
+    Char,     // a character of code page 437 in `ch` (Enter is kEnter, Backspace kBackspace)
     Special,  // an arrow, function or editing key: one press for getch, ignored by line input
     End,      // end of input: no key will ever come again
   };

@@ -2,36 +2,37 @@
 // The line discipline behind cin and getchar.
 #include "console/line_input.h"
 
+#include "console/transcript.h"
+
 namespace con {
 
 namespace {
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kTab = '\t';
 constexpr std::uint8_t kEndOfFile = 0x04;      // Ctrl-D
 constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as a key
 }  // namespace
 
 Key LineInput::read_key() {
+  transcript().answered();
   if (ended_) return Key::end();
-  const Key key = backend_.read_key(screen_, false);
+  const Key key = session_.read_key(false);
   if (key.is_end()) ended_ = true;
   return key;
 }
 
 std::optional<LineInput::Line> LineInput::read_line() {
+  transcript().answered();
   std::string text;
   while (!ended_) {
-    const Key key = backend_.read_key(screen_, true);
+    const Key key = session_.read_key(true);
     if (key.is_end()) {
       ended_ = true;
       break;
     }
     if (key.kind != Key::Kind::Char) continue;  // arrows and function keys edit nothing
     const std::uint8_t ch = key.ch;
-    if (ch == kEnter || ch == '\n') {
-      screen_.put_plain('\r');
-      screen_.put_plain('\n');
+    if (ch == kEnter || ch == kLineFeed) {
+      screen_.put_plain(kCarriageReturn);
+      screen_.put_plain(kLineFeed);
       return Line{text, true};
     }
     if (ch == kBackspace) {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "console/backend.h"
 #include "console/grid.h"
+#include "console/session.h"
 
 namespace con {
 
@@ -22,7 +22,7 @@ class LineInput {
     bool complete;       // ended by Enter (false: input ended after a partial line)
   };
 
-  LineInput(Grid& screen, Backend& backend) : screen_(screen), backend_(backend) {}
+  LineInput(Grid& screen, Session& session) : screen_(screen), session_(session) {}
 
   // The next typed line, or nothing once input has ended.
   std::optional<Line> read_line();
@@ -34,7 +34,7 @@ class LineInput {
   void erase_last_echo();
 
   Grid& screen_;
-  Backend& backend_;
+  Session& session_;
   bool ended_ = false;
 };
 

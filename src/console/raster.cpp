@@ -13,25 +13,6 @@ namespace con::raster {
 
 namespace {
 
-// The display runs at 70 frames a second; frame n starts at n * 1000 / 70 ms (the card's
-// 70.086 Hz rounded to the 70 the blink and cursor periods are counted in). The blink phase
-// thus lasts 457.14 ms, the cursor's 228.57 ms.
-constexpr std::int64_t kFramesPerSecond = 70;
-constexpr std::int64_t kBlinkFrames = 32;
-constexpr std::int64_t kCursorFrames = 16;
-
-// Cursor scan lines 6-7 of the 8-line cell, the BIOS underline for 8-line characters.
-constexpr int kCursorFirstRow = 6;
-
-std::int64_t frame_at(std::int64_t elapsed_ms) {
-  return std::max<std::int64_t>(elapsed_ms, 0) * kFramesPerSecond / 1000;
-}
-
-// The first whole millisecond at which frame `frame` has begun.
-std::int64_t ms_of_frame(std::int64_t frame) {
-  return (frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
-}
-
 // A pixel as it lies in memory (R, G, B, A), read as one native word.
 std::uint32_t pixel(Rgb c) {
   const std::uint8_t bytes[4] = {c.r, c.g, c.b, 255};
@@ -83,10 +64,10 @@ struct Colours {
 
 // Foreground bits 0-3, background bits 4-6; with blink enabled, bit 7 blinks the character
 // (hidden: drawn in the background colour) rather than brightening the background.
-Colours colours_of(std::uint8_t attr, bool blink_shown) {
-  const std::uint32_t bg = pixel(kVgaPalette[(attr >> 4) & 0x07]);
-  const bool hidden = (attr & 0x80) != 0 && !blink_shown;
-  return {hidden ? bg : pixel(kVgaPalette[attr & 0x0F]), bg};
+Colours colours_of(const Cell& cell, bool blink_shown) {
+  const std::uint32_t bg = pixel(kVgaPalette[cell.background()]);
+  const bool hidden = cell.blinks() && !blink_shown;
+  return {hidden ? bg : pixel(kVgaPalette[cell.foreground()]), bg};
 }
 
 void put_row(std::uint8_t* out, unsigned pattern, Colours c) {
@@ -100,18 +81,6 @@ void put_row(std::uint8_t* out, unsigned pattern, Colours c) {
 
 }  // namespace
 
-Phase phase_at(std::int64_t elapsed_ms, bool cursor) {
-  const std::int64_t frame = frame_at(elapsed_ms);
-  return {(frame / kBlinkFrames) % 2 == 0, cursor && (frame / kCursorFrames) % 2 == 0};
-}
-
-std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor) {
-  // Every blink change is also a cursor change (32 = 2 x 16).
-  const std::int64_t period = cursor ? kCursorFrames : kBlinkFrames;
-  const std::int64_t next = (frame_at(elapsed_ms) / period + 1) * period;
-  return ms_of_frame(next) - elapsed_ms;
-}
-
 void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
   if (rgba.size() < kFrameBytes) return;
   const auto& font = wide_font().rows;
@@ -121,7 +90,7 @@ void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
   std::array<Colours, Grid::kCols> colours;
   for (int y = 1; y <= Grid::kRows; ++y) {
     for (int x = 1; x <= Grid::kCols; ++x)
-      colours[x - 1] = colours_of(grid.at(x, y).attr, phase.blink_shown);
+      colours[x - 1] = colours_of(grid.at(x, y), phase.blink_shown);
     std::uint8_t* const top = rgba.data() + (y - 1) * kCellHeight * kRowBytes;
     for (int r = 0; r < kCellHeight; ++r) {
       std::uint8_t* out = top + r * kRowBytes;
@@ -136,27 +105,30 @@ void draw(const Grid& grid, Phase phase, std::span<std::uint8_t> rgba) {
   if (phase.cursor_on) {
     const int x = grid.cursor_x();
     const int y = grid.cursor_y();
-    const Colours c = colours_of(grid.at(x, y).attr, true);
+    const Colours c = colours_of(grid.at(x, y), true);
     for (int r = kCursorFirstRow; r < kCellHeight; ++r)
       put_row(rgba.data() + ((y - 1) * kCellHeight + r) * kRowBytes + (x - 1) * kCellBytes,
               0x1FF, c);
   }
 }
 
-Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
+Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, Area within) {
   if (before.size() < kFrameBytes || after.size() < kFrameBytes) return kWholeFrame;
   constexpr std::size_t kRowBytes = std::size_t{kWidth} * kBytesPerPixel;
-  const std::uint8_t* a = before.data();
-  const std::uint8_t* b = after.data();
+  // From the area's left edge on, `span` bytes of each row.
+  const std::size_t left_edge = std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.x);
+  const std::size_t span = std::size_t{kBytesPerPixel} * static_cast<std::size_t>(within.w);
+  const std::uint8_t* a = &before[left_edge];
+  const std::uint8_t* b = &after[left_edge];
   int top = -1;
   int bottom = -1;
-  for (int y = 0; y < kHeight; ++y) {
-    if (std::memcmp(a + y * kRowBytes, b + y * kRowBytes, kRowBytes) == 0) continue;
+  for (int y = within.y; y < within.y + within.h; ++y) {
+    if (std::memcmp(a + y * kRowBytes, b + y * kRowBytes, span) == 0) continue;
     if (top < 0) top = y;
     bottom = y;
   }
   if (top < 0) return {};
-  int left = kWidth;
+  int left = within.w;
   int right = -1;
   for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* ra = a + y * kRowBytes;
@@ -164,11 +136,11 @@ Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uin
     int x = 0;
     while (x < left && std::memcmp(ra + x * kBytesPerPixel, rb + x * kBytesPerPixel, kBytesPerPixel) == 0) ++x;
     left = std::min(left, x);
-    int r = kWidth - 1;
+    int r = within.w - 1;
     while (r > right && std::memcmp(ra + r * kBytesPerPixel, rb + r * kBytesPerPixel, kBytesPerPixel) == 0) --r;
     right = std::max(right, r);
   }
-  return {left, top, right - left + 1, bottom - top + 1};
+  return {within.x + left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace con::raster

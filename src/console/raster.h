@@ -8,6 +8,7 @@
 #include <span>
 
 #include "console/grid.h"
+#include "console/phase.h"
 
 namespace con::raster {
 
@@ -17,21 +18,9 @@ inline constexpr int kWidth = Grid::kCols * kCellWidth;    // 720
 inline constexpr int kHeight = Grid::kRows * kCellHeight;  // 400
 inline constexpr int kBytesPerPixel = 4;                   // R, G, B, A
 inline constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight * kBytesPerPixel;
-
-// What changes with time on a VGA text screen, counted in frames of its 70 Hz display.
-struct Phase {
-  bool blink_shown = true;  // characters with the blink bit are drawn (else only background)
-  bool cursor_on = false;   // the underline cursor is drawn at the grid's cursor
-  bool operator==(const Phase&) const = default;
-};
-
-// The phase `elapsed_ms` after the screen was first shown. `cursor` is whether the cursor
-// is shown at all (while a line is typed). Blink flips every 32 frames (457 ms), the cursor
-// every 16 (229 ms).
-Phase phase_at(std::int64_t elapsed_ms, bool cursor);
-
-// Milliseconds from `elapsed_ms` until the phase next changes (for a backend's wait).
-std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor);
+// The underline cursor: the cell's last two pixel rows, the BIOS cursor of 8-line characters.
+inline constexpr int kCursorFirstRow = 6;
+inline constexpr int kCursorRows = kCellHeight - kCursorFirstRow;
 
 // A rectangle of the frame's pixels.
 struct Area {
@@ -46,8 +35,15 @@ inline constexpr Area kWholeFrame{0, 0, kWidth, kHeight};
 
 // The smallest area holding every pixel where two frames differ (empty when none): what a
 // backend that keeps the last frame needs to send again. A span shorter than a frame counts
-// as changed everywhere.
-Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after);
+// as changed everywhere. Only the pixels `within` are compared, where the caller knows that
+// nothing outside can differ.
+Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
+                  Area within = kWholeFrame);
+
+// The pixels of the cell at (x, y), counted from 1.
+inline constexpr Area cell_area(int x, int y) {
+  return {(x - 1) * kCellWidth, (y - 1) * kCellHeight, kCellWidth, kCellHeight};
+}
 
 // Draws `grid` into `rgba` (kFrameBytes: rows top to bottom, R G B A per pixel, A = 255).
 // A span smaller than kFrameBytes is left untouched.

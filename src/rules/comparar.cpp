@@ -29,6 +29,7 @@ void ganaJ1yreinicia() {
 void robaJ1(NODO*& aver, NODO*& ls, std::int16_t& valrand) {
   c5c += 1;
   aver = retirar(ls, valrand);
+  anunciacartaJ1(aver);
   pedirotraJ1();
   ssumaJ1(aver);
   impfigvalJ1(aver);
@@ -40,6 +41,7 @@ void robaJ1(NODO*& aver, NODO*& ls, std::int16_t& valrand) {
 bool robaPC(NODO*& aver, NODO*& ls, std::int16_t& valrand) {
   c5c2 += 1;
   aver = retirar(ls, valrand);
+  anunciacartaPC(aver);
   pedirotraPC();
   ssumaPC(aver);
   impfigvalPC(aver);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/transcript.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 #include "screen/pantalla.h"
@@ -55,9 +56,13 @@ void cargando() {
   for (std::int16_t i = 0; i < kBarraCeldas; ++i) {
     con::gotoxy(kBarraColumna + i, kBarraFila);
     con::cprintf("\xDB");
-    // The counts only grow, so each text covers the shorter one before it.
+    // The counts only grow, so each text covers the shorter one before it. Only the last,
+    // 100, is news to the line edition.
     con::gotoxy(kBarraColumna, kBarraFila + 1);
-    con::cprintf("%d% COMPLETADO", p);
+    {
+      const con::Decorative avance;
+      con::cprintf("%d% COMPLETADO", p);
+    }
     con::delay(kBarraPausa);
     p += kPaso;
   }
@@ -79,6 +84,9 @@ void inicio() {
   con::clrscr();
   markito();
 
+  // The title in block letters is a picture: the line edition says it in words.
+  con::announce("BLACK JACK");
+  const con::Decorative letras;
   const std::int16_t destellos = std::size(kDestellos);
   const std::int16_t filas = std::size(kTitulo);
   for (std::int16_t d = 0; d < destellos; ++d) {

@@ -4,8 +4,10 @@
 #include "screen/cartas.h"
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.h"
+#include "console/transcript.h"
 #include "mesa/estado.h"
 #include "mesa/mesa.h"
 #include "rules/sumas.h"
@@ -37,7 +39,9 @@ void colorpalo(const NODO* aver) {
   if (aver->fig == 5 || aver->fig == 6) con::textcolor(kNegro);
 }
 
+// A card's face is a picture: the line edition names the card instead (anunciacarta).
 void rango(const NODO* aver, int x, int y) {
+  const con::Decorative cara;
   con::gotoxy(x, y);
   if (aver->val == 1)
     con::cprintf("A");
@@ -52,14 +56,28 @@ void rango(const NODO* aver, int x, int y) {
 }
 
 void palo(const NODO* aver, int x, int y) {
+  const con::Decorative cara;
   con::gotoxy(x, y);
   con::cprintf("%c", aver->fig);
 }
 
-// The deal of one side: its title, both outlines, then its two cards taken, scored and
-// filled in. The first card gets no bottom-right rank: that cell is on the second card's face.
+// The card in words: "As", "2" to "10", "J", "Q", "K", then its suit.
+constexpr const char* kRangos[] = {"",  "As", "2", "3",  "4", "5", "6",
+                                   "7", "8",  "9", "10", "J", "Q", "K"};
+constexpr const char* kPalos[] = {" de corazones", " de diamantes", " de tr\x82" "boles",
+                                  " de picas"};
+
+std::string nombrecarta(const NODO* aver) {
+  std::string nombre = aver->val >= 1 && aver->val <= 13 ? kRangos[aver->val] : "";
+  if (aver->fig >= 3 && aver->fig <= 6) nombre += kPalos[aver->fig - 3];
+  return nombre;
+}
+
+// The deal of one side: its title, both outlines, then its two cards taken, named, scored
+// and filled in. The first card gets no bottom-right rank: that cell is on the second card's
+// face.
 void dosprimeras(NODO*& ls, std::int16_t& valrand, const char* titulo, int fila_titulo,
-                 int fila, void (*ssuma)(NODO*)) {
+                 int fila, void (*anuncia)(const NODO*), void (*ssuma)(NODO*)) {
   con::textcolor(kBlanco);
   con::gotoxy(kColumnaTitulo, fila_titulo);
   con::cprintf(titulo);
@@ -67,6 +85,7 @@ void dosprimeras(NODO*& ls, std::int16_t& valrand, const char* titulo, int fila_
     contorno(columna, fila);
 
   NODO* aver = retirar(ls, valrand);
+  anuncia(aver);
   ssuma(aver);
   colorpalo(aver);
   rango(aver, kColumnaPrimera + 1, fila + 1);
@@ -74,6 +93,7 @@ void dosprimeras(NODO*& ls, std::int16_t& valrand, const char* titulo, int fila_
   delete aver;
 
   aver = retirar(ls, valrand);
+  anuncia(aver);
   ssuma(aver);
   colorpalo(aver);
   rango(aver, kColumnaPrimera + 5, fila + 1);
@@ -105,9 +125,13 @@ void impfigval(const NODO* aver, std::int16_t& columna, std::int16_t& fila,
 
 }  // namespace
 
+void anunciacartaJ1(const NODO* aver) { con::announce("Tu carta: " + nombrecarta(aver)); }
+
+void anunciacartaPC(const NODO* aver) { con::announce("Carta de la PC: " + nombrecarta(aver)); }
+
 void imprimirdosprimeras(NODO*& ls, std::int16_t& valrand) {
-  dosprimeras(ls, valrand, "TU JUEGO", kFilaTituloJ1, kFilaJ1, ssumaJ1);
-  dosprimeras(ls, valrand, "JUEGO PC", kFilaTituloPC, kFilaPC, ssumaPC);
+  dosprimeras(ls, valrand, "TU JUEGO", kFilaTituloJ1, kFilaJ1, anunciacartaJ1, ssumaJ1);
+  dosprimeras(ls, valrand, "JUEGO PC", kFilaTituloPC, kFilaPC, anunciacartaPC, ssumaPC);
 }
 
 void pedirotraJ1() { pedirotra(c, f); }

@@ -6,6 +6,10 @@
 
 #include "deck/nodo.h"
 
+// The card just taken, named for the line edition ("Tu carta: J de picas"), before it is
+// scored and drawn.
+void anunciacartaJ1(const NODO* aver);
+void anunciacartaPC(const NODO* aver);
 void imprimirdosprimeras(NODO*& ls, std::int16_t& valrand);
 void pedirotraJ1();
 void pedirotraPC();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "console/transcript.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 
@@ -36,9 +37,12 @@ void pantalla() {
   con::textcolor(kBlanco);
   marco(1, 40);
 
-  // The banner unrolls downwards; the separators only come once it is complete.
+  // The banner unrolls downwards; the separators only come once it is complete. Its block
+  // letters are a picture: the line edition says them in words.
+  con::announce("BLACK JACK");
   const std::int16_t filas = std::size(kBanner);
   for (std::int16_t i = 0; i < filas; ++i) {
+    const con::Decorative letras;
     con::gotoxy(kBannerColumna, kBannerFila + i);
     con::cprintf("%s", kBanner[i]);
     if (i < filas - 1) con::delay(kBannerPausa);

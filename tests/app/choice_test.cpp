@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// When the game opens its window: asked for, or started with no terminal where a display is.
+// How the game is shown: as asked, else by where it runs (a terminal, a desktop menu, a pipe,
+// a terminal that cannot move its cursor).
 #include "app/backend_factory.h"
 
 #include <gtest/gtest.h>
@@ -7,24 +8,38 @@
 namespace con {
 namespace {
 
-TEST(WantsWindow, OnlyWhenAskedOrWithoutATerminalOnADisplay) {
+TEST(ChosenScreen, AsAskedElseByWhereTheGameRuns) {
   using Screen = BackendChoice::Screen;
   const struct {
-    Screen screen;
-    bool in_terminal, display, window;
+    Screen asked;
+    bool input_terminal, output_terminal, display, lines_only;
+    Screen shown;
   } cases[] = {
-      {Screen::Automatic, true, true, false},    // in a terminal on a desktop: the terminal
-      {Screen::Automatic, false, true, true},    // from a desktop menu: the window
-      {Screen::Automatic, false, false, false},  // neither: the terminal, which says why not
-      {Screen::Automatic, true, false, false},
-      {Screen::Window, true, true, true},
-      {Screen::Window, false, false, true},      // asked without a display: says so
-      {Screen::Terminal, false, true, false},
-      {Screen::Terminal, true, true, false},
+      {Screen::Automatic, true, true, true, false, Screen::Terminal},  // a terminal on a desktop
+      {Screen::Automatic, true, true, false, false, Screen::Terminal},
+      {Screen::Automatic, false, false, true, false, Screen::Window},   // from a desktop menu
+      {Screen::Automatic, false, false, false, false, Screen::ScreenReader},  // pipes, no display
+      {Screen::Automatic, true, false, false, false, Screen::ScreenReader},   // output to a file
+      {Screen::Automatic, false, true, false, false, Screen::ScreenReader},   // answers from a file
+      {Screen::Automatic, true, false, true, false, Screen::ScreenReader},    // ... on a desktop
+      {Screen::Automatic, false, true, true, false, Screen::ScreenReader},
+      {Screen::Automatic, true, true, false, true, Screen::ScreenReader},     // TERM=dumb
+      {Screen::Automatic, true, true, true, true, Screen::ScreenReader},
+      {Screen::Window, true, true, true, false, Screen::Window},
+      {Screen::Window, false, false, false, false, Screen::Window},  // without a display: says so
+      {Screen::Terminal, false, true, true, false, Screen::Terminal},  // not a terminal: says so
+      {Screen::Terminal, true, true, false, true, Screen::Terminal},   // dumb: says so
+      {Screen::ScreenReader, true, true, true, false, Screen::ScreenReader},
+      {Screen::ScreenReader, false, false, true, false, Screen::ScreenReader},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(wants_window(BackendChoice{c.screen}, c.in_terminal, c.display), c.window)
-        << static_cast<int>(c.screen) << " terminal " << c.in_terminal << " display " << c.display;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "asked " << static_cast<int>(c.asked) << " input "
+                                    << c.input_terminal << " output " << c.output_terminal
+                                    << " display " << c.display << " lines " << c.lines_only);
+    EXPECT_EQ(chosen_screen(BackendChoice{c.asked},
+                            {c.input_terminal, c.output_terminal, c.display, c.lines_only}),
+              c.shown);
+  }
 }
 
 }  // namespace

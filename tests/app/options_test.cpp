@@ -27,7 +27,11 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
       {{"--help", "--help"}, Action::Usage},
       {{"--help", "x"}, Action::Usage},
       {{"x", "--help"}, Action::Usage},
-      {{"-h"}, Action::Usage},
+      {{"-h"}, Action::Help},
+      {{"-h", "--help"}, Action::Usage},
+      {{"-h", "--window"}, Action::Usage},
+      {{"-H"}, Action::Usage},
+      {{"-help"}, Action::Usage},
       {{"help"}, Action::Usage},
       {{"--HELP"}, Action::Usage},
       {{"--help="}, Action::Usage},
@@ -43,6 +47,13 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
       {{"--version", "--terminal"}, Action::Usage},
       {{"--windows"}, Action::Usage},
       {{"-window"}, Action::Usage},
+      {{"--screen-reader"}, Action::Play},
+      {{"--screen-reader", "--palette=vga"}, Action::Play},
+      {{"--screen-reader", "--terminal"}, Action::Usage},
+      {{"--window", "--screen-reader"}, Action::Usage},
+      {{"--screen-reader", "--screen-reader"}, Action::Usage},
+      {{"--screen-reader", "--help"}, Action::Usage},
+      {{"--screen-reader=yes"}, Action::Usage},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -90,10 +101,12 @@ TEST(OptionsTest, ThePaletteIsVgaUnlessTheTerminalsIsAskedFor) {
 
 TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
   using Screen = con::BackendChoice::Screen;
-  const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"};
+  const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"},
+      lines{"--screen-reader"};
   EXPECT_EQ(parse_options(none).screen.screen, Screen::Automatic);
   EXPECT_EQ(parse_options(window).screen.screen, Screen::Window);
   EXPECT_EQ(parse_options(terminal).screen.screen, Screen::Terminal);
+  EXPECT_EQ(parse_options(lines).screen.screen, Screen::ScreenReader);
 }
 
 TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
@@ -102,7 +115,8 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
     const char* first_line;
   } cases[] = {
       {{"--bogus"}, "blackjack: opcion desconocida: --bogus"},
-      {{"-h"}, "blackjack: opcion desconocida: -h"},
+      {{"-x"}, "blackjack: opcion desconocida: -x"},
+      {{"-h", "-h"}, "blackjack: argumento de mas: -h"},
       {{"--help", "--versions"}, "blackjack: opcion desconocida: --versions"},
       {{"help"}, "blackjack: argumento de mas: help"},
       {{"-"}, "blackjack: argumento de mas: -"},
@@ -111,6 +125,7 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
       {{"--version", "x"}, "blackjack: argumento de mas: x"},
       {{"--window", "--terminal"}, "blackjack: argumento de mas: --terminal"},
       {{"--window", "--help"}, "blackjack: argumento de mas: --help"},
+      {{"--terminal", "--screen-reader"}, "blackjack: argumento de mas: --screen-reader"},
       {{"--windows"}, "blackjack: opcion desconocida: --windows"},
       {{"--palette=ansi"}, "blackjack: opcion desconocida: --palette=ansi"},
       {{"--palette=vga", "--palette=vga"}, "blackjack: argumento de mas: --palette=vga"},
@@ -125,7 +140,7 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
 TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
   EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
-  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --palette=vga ",
+  for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --screen-reader ", "  --palette=vga ",
                            "  --palette=terminal ", "  menu de inicio ", "  apuesta ",
                            "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
                            "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {

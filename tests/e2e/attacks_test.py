@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
 """Attacks on the real binary in tmux, each a case: signals the game has no use for, a second
 game on a held terminal, a game in the background or without a controlling terminal, closed
-standard descriptors, a sound device that blocks, floods of same-size resizes.
+standard descriptors, no descriptors to spare, a sound device that blocks, floods of same-size resizes.
 
 Usage: attacks_test.py BINARY CASE
 """
 
+import errno
 import fcntl
 import os
 import shlex
@@ -143,6 +144,29 @@ def no_controlling_terminal(binary):
     sh = Shell("setsid", script)
     try:
         print(one_line_refusal(sh, "without a controlling terminal"))
+    finally:
+        sh.close()
+
+
+def no_descriptors(binary):
+    """With hardly a descriptor to spare (ulimit -n 4 to 8) each start fails where it runs out:
+    reading the terminal's description among them (4 and 8), which is then said to be
+    unreadable, and why, never an unknown type. One line each, the terminal as it was."""
+    limits = range(4, 9)
+    runs = "; ".join(f"(ulimit -n {n}; exec {q(binary)}) 2> err.{n}; echo $? > rc.{n}" for n in limits)
+    sh = Shell("fds", f"stty -g > stty.before; {runs}; stty -g > stty.tmp; mv stty.tmp stty.after")
+    try:
+        after = sh.file("stty.after")
+        check(after == sh.file("stty.before"), "the terminal settings changed")
+        reason = os.strerror(errno.EMFILE)
+        for n in limits:
+            status = int(sh.file(f"rc.{n}"))
+            lines = (sh.dir / f"err.{n}").read_text().splitlines()
+            check(status == 1 and len(lines) == 1, f"ulimit -n {n}: status {status}, stderr {lines}")
+            check(lines[0].startswith("blackjack: ") and lines[0].endswith(reason) and
+                  "desconocido" not in lines[0], f"ulimit -n {n}: {lines[0]!r}")
+            if n in (4, 8):
+                check("terminfo" in lines[0], f"ulimit -n {n}: {lines[0]!r}")
     finally:
         sh.close()
 
@@ -303,6 +327,7 @@ CASES = {
     "background": background,
     "no_controlling_terminal": no_controlling_terminal,
     "closed_descriptors": closed_descriptors,
+    "no_descriptors": no_descriptors,
     "blocked_sound_killed": lambda b: blocked_sound(b, "killed"),
     "blocked_sound_exit": lambda b: blocked_sound(b, "exit"),
     "same_size_resizes": same_size_resizes,

@@ -4,6 +4,8 @@
 Usage: eight_bit_test.py BINARY CASE. The stand-in terminal counts columns as an 8-bit
 terminal does (one per byte) or as a UTF-8 one does, or never answers; it answers cursor
 position queries and, like xterm, the device-attributes request of the byte 0x9A (DECID).
+Over a slow link the pieces of what it sends may come apart: the Esc of its answer, or of a
+paste, ahead of the rest.
 """
 
 import os
@@ -27,10 +29,14 @@ def check(cond, message):
 
 
 class StandIn:
-    """Runs the game on a pty; `kind` is 'bytes', 'utf8' or 'silent'."""
+    """Runs the game on a pty; `kind` is 'bytes', 'utf8' or 'silent'. `late`: the answer to
+    the position query is sent in two pieces, its Esc at once and the rest so many seconds
+    later."""
 
-    def __init__(self, binary, kind):
+    def __init__(self, binary, kind, late=None):
         self.kind = kind
+        self.late = late
+        self.due = []  # (when, bytes) still to send
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env.update({"LANG": "C", "TERM": "xterm", "SDL_AUDIODRIVER": "dummy"})
         self.pid, self.fd = pty.fork()
@@ -61,7 +67,12 @@ class StandIn:
                     continue
                 params, final = m.group(1), m.group(2)
                 if final == b"n" and params == b"6" and self.kind != "silent":
-                    self.answer(b"\x1b[1;%dR" % self.column)
+                    report = b"\x1b[1;%dR" % self.column
+                    if self.late is None:
+                        self.answer(report)
+                    else:
+                        self.answer(report[:1])
+                        self.due.append((time.monotonic() + self.late, report[1:]))
                 elif final == b"c" and self.kind != "silent":
                     self.answer(DA_ANSWER)
                 elif final in b"HG":
@@ -83,7 +94,10 @@ class StandIn:
     def pump(self, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
-            r, _, _ = select.select([self.fd], [], [], 0.02)
+            for piece in [d for d in self.due if d[0] <= time.monotonic()]:
+                self.due.remove(piece)
+                self.answer(piece[1])
+            r, _, _ = select.select([self.fd], [], [], 0.005)
             if r:
                 try:
                     data = os.read(self.fd, 65536)
@@ -156,7 +170,46 @@ def silent(binary):
         t.close()
 
 
-CASES = {f.__name__: f for f in (eight_bit, utf8, silent)}
+def late_answer(binary):
+    """The answer's Esc before the probe's 100 ms are over, the rest after them: past the
+    probe's wait (150 ms: a begun answer gets a second wait, and counts) and past the second
+    wait too (260 ms: the key decoder's wait then). Either way it is an answer, never keys:
+    the loading screen waits for a key."""
+    for late in (0.15, 0.26):
+        t = StandIn(binary, "utf8", late)
+        try:
+            t.wait_for(b"PRESIONE CUALQUIER TECLA", 30)
+            if late < 0.2:
+                check("╔".encode() in t.out, "the answer in time for the second wait: UTF-8 frames")
+            shown = len(t.out)
+            t.pump(0.5)
+            check(len(t.out) == shown, f"{late * 1000:.0f} ms late, the answer was typed: "
+                  f"{bytes(t.out[shown:shown + 80])!r}")
+            t.answer(b"x")
+            t.wait_for(b"ELIGE", 10)
+        finally:
+            t.close()
+
+
+def slow_paste(binary):
+    """A "1" and Enter pasted at the start menu, the Esc of the paste's mark 30 ms ahead of
+    the rest, as over SSH: the bet comes, not "OPCION NO VALIDA"."""
+    t = StandIn(binary, "utf8")
+    try:
+        t.wait_for(b"PRESIONE CUALQUIER TECLA", 30)
+        t.answer(b"x")
+        t.wait_for(b"ELIGE OPCION", 10)
+        shown = len(t.out)
+        t.answer(b"\x1b")
+        time.sleep(0.03)
+        t.answer(b"[200~1\x1b[201~\r")
+        t.wait_for(b"CUANTO DESEAS APOSTAR", 10)
+        check(b"OPCION NO VALIDA" not in t.out[shown:], "the paste was taken for other keys")
+    finally:
+        t.close()
+
+
+CASES = {f.__name__: f for f in (eight_bit, utf8, silent, late_answer, slow_paste)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

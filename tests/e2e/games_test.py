@@ -220,15 +220,20 @@ def resized(binary):
 
 
 def not_a_terminal(binary):
-    """Output redirected: one line on stderr and status 1, at once. (With a display the game
+    """Output redirected and no input: the line edition plays on to the end of input, which
+    ends the game at the start menu through the credits, status 0. (With a display the game
     would open its window instead: none here.)"""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update({"LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"})
     with tempfile.TemporaryFile() as out:
         p = subprocess.run([binary], stdin=subprocess.DEVNULL, stdout=out,
-                           stderr=subprocess.PIPE, timeout=10, text=True, env=env)
-    check(p.returncode == 1, f"status {p.returncode}, expected 1")
-    lines = p.stderr.strip().splitlines()
-    check(len(lines) == 1 and lines[0].startswith("blackjack: "), f"stderr: {p.stderr!r}")
+                           stderr=subprocess.PIPE, timeout=120, text=True, env=env)
+        out.seek(0)
+        lines = out.read().decode().splitlines()
+    check(p.returncode == 0, f"status {p.returncode}, expected 0: {p.stderr!r}")
+    check(p.stderr == "", f"stderr: {p.stderr!r}")
+    check(lines[:1] == ["CARGANDO JUEGO"] and lines[-1:] == ["PRESIONE CUALQUIER TECLA PARA SALIR..."]
+          and "ELIGE OPCION:" in lines, f"lines: {lines}")
 
 
 def background_sent(capture, row, x):

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Terminal types the game cannot draw on are refused at once, before anything is sent; an
-unknown option is named.
+"""Terminal types the game knows nothing of are refused at once, before anything is sent;
+those that cannot move the cursor get the line edition; an unknown option is named.
 
 Usage: terminal_types_test.py BINARY. The game runs on a pseudo-terminal with each TERM;
 standard error goes to a pipe so that what reaches the terminal is seen apart.
@@ -14,12 +14,29 @@ import sys
 import time
 
 CASES = [
-    ("dumb", "no puede mover el cursor"),     # no cursor addressing
-    ("lpr", "no puede mover el cursor"),      # hard copy
     ("unknown", "desconocido"),               # the generic type
     ("foobar", "desconocido"),
     (None, "TERM no tiene valor"),
 ]
+LINES_ONLY = ["dumb", "lpr", "tty33"]  # no cursor addressing; hard copy; hard copy
+
+
+def lines_only(binary, term):
+    """The game's first line, as plain text on the terminal, and nothing on standard error."""
+    env = {k: v for k, v in os.environ.items() if k != "TERM"}
+    env.update({"LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy", "TERM": term})
+    master, slave = pty.openpty()
+    p = subprocess.Popen([binary], stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env)
+    os.close(slave)
+    shown = b""
+    end = time.monotonic() + 5
+    while b"\n" not in shown and time.monotonic() < end:
+        if select.select([master], [], [], 0.1)[0]:
+            shown += os.read(master, 4096)
+    p.kill()
+    _, err = p.communicate()
+    os.close(master)
+    return shown, err.decode()
 
 
 def missing_entry(term):
@@ -73,6 +90,10 @@ def main(binary):
             failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
         if time.monotonic() - start > 1:
             failures.append(f"TERM={term}: took {time.monotonic() - start:.1f} s")
+    for term in LINES_ONLY:
+        shown, err = lines_only(binary, term)
+        if shown != b"CARGANDO JUEGO\r\n" or err:
+            failures.append(f"TERM={term}: showed {shown[:60]!r}, stderr {err!r}")
     p = subprocess.run([binary, "--bogus"], capture_output=True, text=True, timeout=5)
     lines = p.stderr.splitlines()
     if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 """The window edition under Xvfb: whole games played with xdotool, every screen the game
 stops at compared pixel by pixel with the headless game's raster for the same keys and
-calendar second, and the ways out.
+calendar second, and the ways out: a closed window, a lost connection, displays it cannot use,
+a terminal on one side. Full screen with a window manager and without; no sound card.
 
 Usage: window_test.py BINARY WINDOW_FRAMES CASE. The deal is the one of games_test.py.
 """
 
 import fcntl
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -129,19 +131,173 @@ def closed(binary, frames):
 
 def without_display(binary, frames):
     """No display: --window says so in one line and ends with status 1; without a terminal
-    either, the game says it needs one."""
+    either, the game plays its line edition."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    for args, says in [(["--window"], "pantalla"), ([], "terminal")]:
-        run = subprocess.run([binary, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                             env=env, timeout=20)
-        err = run.stderr.decode()
-        check(run.returncode == 1, f"{args}: status {run.returncode}")
-        check(err.startswith("blackjack: ") and err.count("\n") == 1 and says in err,
-              f"{args}: one line on stderr, got {err!r}")
+    run = subprocess.run([binary, "--window"], stdin=subprocess.DEVNULL, capture_output=True,
+                         env=env, timeout=20)
+    err = run.stderr.decode()
+    check(run.returncode == 1, f"--window: status {run.returncode}")
+    check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
+          f"--window: one line on stderr, got {err!r}")
+    game = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env={**env, "SDL_AUDIODRIVER": "dummy"})
+    first = game.stdout.readline()
+    game.kill()
+    game.communicate()
+    check(first == b"CARGANDO JUEGO\n", f"no terminal, no display: the lines, got {first!r}")
+
+
+def ended_alone(g, what, within=1.0):
+    """The game ends by itself within `within` seconds with status 1 and one line; what it
+    says."""
+    start = time.monotonic()
+    try:
+        status = g.proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"{what}: the game is still running 10 s later") from None
+    took = time.monotonic() - start
+    err = g.stderr()
+    check(status == 1, f"{what}: status {status}, stderr {err!r}")
+    check(took < within, f"{what}: the game took {took:.2f} s to end")
+    check(err.startswith("blackjack: ") and err.count("\n") == 1, f"{what}: stderr {err!r}")
+    return err
+
+
+def connection_lost(binary, frames):
+    """The game's connection to the X server cut (xdotool windowkill, as xkill does), or the
+    server killed, during the loading bar or at a key wait, with a window manager and
+    without: each time the game ends within a second, status 1, one line. Xlib's own way
+    out exits through the game's clean-up, which closes the window on the dead connection,
+    and SDL then waits for the server for ever, a core at full load."""
+    for cut in ("windowkill", "server"):
+        for moment in ("loading", "key"):
+            for managed in (False, True):
+                what = f"{cut} at the {moment}{' under a window manager' if managed else ''}"
+                x = Xvfb()
+                wm = WindowManager(x) if managed else None
+                try:
+                    with WindowGame(x, binary, frames) as g:
+                        g.find_window()
+                        if moment == "loading":
+                            time.sleep(0.5)
+                        else:
+                            g.wait_frame("", cursor=False)
+                        check(g.proc.poll() is None, f"{what}: the game ended early: {g.stderr()}")
+                        if cut == "windowkill":
+                            g.xdotool("windowkill", g.window)
+                        else:
+                            x.proc.kill()
+                        err = ended_alone(g, what)
+                        check("pantalla" in err, f"{what}: {err!r}")
+                finally:
+                    if wm is not None and wm.proc.poll() is None:
+                        wm.proc.kill()
+                    if x.proc.poll() is None:
+                        x.close()
+
+
+def display_unserved(binary, frames):
+    """A display nobody serves, one whose server refuses the game (no cookie, as under su),
+    a Wayland display no compositor serves: with --window and with no option and no
+    terminal (the desktop menu's way), one line and status 1, never SDL's offscreen window
+    that nobody sees and that waits for keys for ever."""
+    taken = {int(p.name[1:]) for p in Path("/tmp/.X11-unix").glob("X*") if p.name[1:].isdigit()}
+    unserved = ":" + str(next(n for n in range(79, 200) if n not in taken))
+    runtime = tempfile.mkdtemp(prefix="bj-runtime-")
+    with Xvfb(strict=True) as strict:
+        places = [
+            ("a display nobody serves", {"DISPLAY": unserved}),
+            ("a server that refuses the game", {"DISPLAY": strict.display, "XAUTHORITY": "/nonexistent"}),
+            ("a Wayland display nobody serves", {"WAYLAND_DISPLAY": "bj-none", "XDG_RUNTIME_DIR": runtime}),
+            ("a Wayland display, no runtime folder", {"WAYLAND_DISPLAY": "bj-none"}),
+            ("both, neither served", {"DISPLAY": unserved, "WAYLAND_DISPLAY": "bj-none",
+                                      "XDG_RUNTIME_DIR": runtime}),
+        ]
+        for what, names in places:
+            for args in (["--window"], []):
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER")}
+                env.update(names, SDL_AUDIODRIVER="dummy")
+                label = f"{what}, {args or 'no option'}"
+                try:
+                    run = subprocess.run([binary, *args], stdin=subprocess.DEVNULL, capture_output=True,
+                                         env=env, timeout=10, start_new_session=True)
+                except subprocess.TimeoutExpired:
+                    raise AssertionError(f"{label}: the game is still running 10 s later") from None
+                err = run.stderr.decode()
+                check(run.returncode == 1, f"{label}: status {run.returncode}, stderr {err!r}")
+                check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
+                      f"{label}: one line on stderr, got {err!r}")
+
+
+def fullscreen_without_wm(binary, frames):
+    """F11 and Alt+Enter on an X server with no window manager, where nobody grants full
+    screen: the window stays 720x540 and shows its whole picture, and no press holds the
+    game up (a tenth of a second each, 30 of them queued ahead of Ctrl-C)."""
+    with Xvfb(size="1280x1024x24") as x, WindowGame(x, binary, frames) as g:
+        g.find_window()
+        g.wait_frame("", cursor=False)
+        for toggle in ("F11", "alt+Return", "F11"):
+            g.key(toggle)
+            time.sleep(0.3)
+            check(g.size() == (720, 540), f"after {toggle} the window is {g.size()}")
+            g.wait_frame("", cursor=False, timeout=3)
+        g.xdotool("key", "--window", g.window, "--delay", "5", *["F11", "alt+Return"] * 15, "ctrl+c",
+                  check=False)
+        start = time.monotonic()
+        status = g.status(timeout=10)
+        took = time.monotonic() - start
+        check(status == 0, f"Ctrl-C ends with status 0, not {status}: {g.stderr()}")
+        check(took < 0.5, f"Ctrl-C behind 30 presses took {took:.2f} s")
+
+
+def no_sound_card(binary, frames):
+    """Where the sound library finds no card (here: a configuration with none) the game
+    plays silent and says nothing on standard error: ALSA would print its eight lines."""
+    empty = Path(tempfile.mkdtemp(prefix="bj-alsa-")) / "alsa.conf"
+    empty.write_text("")
+    with Xvfb() as x, WindowGame(x, binary, frames, env={"SDL_AUDIODRIVER": "alsa",
+                                                          "ALSA_CONFIG_PATH": str(empty)}) as g:
+        g.find_window()
+        g.wait_frame("", cursor=False)
+        g.key("ctrl+c", last=True)
+        status = g.status(timeout=10)
+        err = g.stderr()
+        check(status == 0, f"Ctrl-C ends with status 0, not {status}")
+        check(err == "", f"nothing on standard error, got {err!r}")
+
+
+def terminal_on_one_side(binary, frames):
+    """With a display, the window opens by itself only with no terminal on either standard
+    input or output: `blackjack > file` typed in a terminal, or a terminal's output with no
+    input, is the line edition, its plain lines where the output goes."""
+    with Xvfb() as x:
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+        env.update(DISPLAY=x.display, SDL_AUDIODRIVER="dummy", TERM="xterm")
+        master, terminal = os.openpty()
+        try:
+            out = tempfile.TemporaryFile()
+            for what, stdin, stdout, shown in (("output to a file", terminal, out, out.fileno()),
+                                               ("no input", subprocess.DEVNULL, terminal, master)):
+                game = subprocess.Popen([binary], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                        env=env)
+                first, end = b"", time.monotonic() + 10
+                while b"\n" not in first and time.monotonic() < end and game.poll() is None:
+                    time.sleep(0.1)
+                    first += os.pread(shown, 256, len(first)) if shown != master else \
+                        (os.read(master, 256) if select.select([master], [], [], 0)[0] else b"")
+                game.kill()
+                _, err = game.communicate()
+                check(first.startswith(b"CARGANDO JUEGO") and b"\x1b" not in first and not err,
+                      f"{what}: showed {first!r}, stderr {err!r}")
+        finally:
+            os.close(master)
+            os.close(terminal)
 
 
 CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, fullscreen,
-                                  closed, without_display)}
+                                  closed, without_display, connection_lost, display_unserved,
+                                  fullscreen_without_wm, no_sound_card, terminal_on_one_side)}
 
 if __name__ == "__main__":
     CASES[sys.argv[3]](sys.argv[1], sys.argv[2])

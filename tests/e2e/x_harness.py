@@ -29,12 +29,22 @@ class _Server:
 
 
 class Xvfb(_Server):
-    """A private X server on a free display number, chosen by the server (-displayfd)."""
+    """A private X server on a free display number, chosen by the server (-displayfd).
+    `strict`: it lets in only clients with its cookie (as a desktop's server does), which
+    the environment of this process does not name."""
 
-    def __init__(self, size="1024x768x24"):
+    def __init__(self, size="1024x768x24", strict=False):
         read, write = os.pipe()
+        auth = []
+        if strict:
+            # One entry of the authority file's format for any host and display: a family of
+            # 0xFFFF, then address, display number, protocol name and cookie, each counted.
+            self.authority = Path(tempfile.mkdtemp(prefix="bj-xauth-")) / "authority"
+            fields = [b"", b"0", b"MIT-MAGIC-COOKIE-1", os.urandom(16)]
+            self.authority.write_bytes(b"\xff\xff" + b"".join(len(f).to_bytes(2, "big") + f for f in fields))
+            auth = ["-auth", str(self.authority)]
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size,
-                                      "-nolisten", "tcp", "-noreset"],
+                                      "-nolisten", "tcp", "-noreset", *auth],
                                      pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)

@@ -4,11 +4,13 @@
 // and the hostile-input table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,9 +89,9 @@ inline CheckedBackend*& en_curso() {
   return actual;
 }
 
-// A headless console that checks the game at every delay, key read and exit, follows the deck
+// A headless device that checks the game at every delay, key read and exit, follows the deck
 // from hand to hand, and stops a game that no longer reads its input.
-class CheckedBackend final : public con::Backend {
+class CheckedBackend final : public con::Device {
  public:
   struct Opciones {
     bool keep_timeline = true;  // false: the timeline is dropped as it goes (long games)
@@ -133,35 +135,24 @@ class CheckedBackend final : public con::Backend {
       falla("juego returned with " + std::to_string(nodos::vivos()) + " card nodes alive");
   }
 
-  con::Key read_key(const con::Grid& screen, bool line_input) override {
-    revisar(line_input ? "a line read" : "a key wait");
-    if (observador_) observador_(screen, -1);
-    const con::Key key =
-        fuente_ ? fuente_(fase_, screen, line_input) : inner_.read_key(screen, line_input);
-    if (key.is_end()) {
-      ++sin_teclas_;
-    } else {
-      sin_teclas_ = 0;
-    }
-    podar();
-    return key;
+  void present(const con::Frame& frame) override {
+    pantalla_ = &frame.grid;
+    inner_.present(frame);
   }
 
-  void delay(const con::Grid& screen, int ms) override {
-    revisar("a delay");
-    if (observador_) observador_(screen, ms);
-    if (opciones_.fin_en_creditos && creditos(screen)) exit(screen, 0);
-    ++sin_teclas_;
-    inner_.delay(screen, ms);
-    podar();
+  con::Wake wait(const con::Wait& wait) override {
+    return wait.what == con::Awaiting::Time ? pausa(wait) : lectura(wait);
   }
 
-  void tone(int hz) override { inner_.tone(hz); }
-  void silence() override { inner_.silence(); }
-  void bell() override { inner_.bell(); }
+  std::int64_t monotonic_ns() override { return inner_.monotonic_ns(); }
   std::int64_t calendar_seconds() override { return inner_.calendar_seconds(); }
+  void tone(int hz, std::int64_t at_ns) override { inner_.tone(hz, at_ns); }
+  void silence(std::int64_t at_ns) override { inner_.silence(at_ns); }
+  void bell() override { inner_.bell(); }
+  void exit_note(std::string_view text) override { inner_.exit_note(text); }
 
-  [[noreturn]] void exit(const con::Grid& screen, int status) override {
+  [[noreturn]] void leave(int status) override {
+    const con::Grid& screen = *pantalla_;
     if (status != 0) falla("exit status " + std::to_string(status));
     const auto vivos = nodos::vivos();
     if (opciones_.asignacion_puede_fallar && fallo_de_memoria(screen)) {
@@ -170,7 +161,7 @@ class CheckedBackend final : public con::Backend {
       for (const auto& f : faltas_del_estado()) falla(f);
       if (evitar != 0 || vivos >= static_cast<std::size_t>(kCartas))
         falla("the free store ran out with " + std::to_string(vivos) + " card nodes alive");
-      inner_.exit(screen, status);
+      inner_.leave(status);
     }
     revisar("the exit");
     if (fase_ == Fase::EnMano) {
@@ -181,15 +172,51 @@ class CheckedBackend final : public con::Backend {
     } else if (vivos != 0 && vivos != static_cast<std::size_t>(kCartas)) {
       falla("the program ended with " + std::to_string(vivos) + " card nodes alive");
     }
-    inner_.exit(screen, status);
+    inner_.leave(status);
   }
 
  private:
+  // A key read: the key from the source, or the headless script.
+  con::Wake lectura(const con::Wait& wait) {
+    const bool line_input = wait.what == con::Awaiting::Line;
+    revisar(line_input ? "a line read" : "a key wait");
+    if (observador_) observador_(*pantalla_, -1);
+    con::Wake wake;
+    if (fuente_) {
+      const con::Key key = fuente_(fase_, *pantalla_, line_input);
+      if (key.is_end()) {
+        wake.ended = true;
+      } else {
+        wake.keys.push_back(key);
+      }
+    } else {
+      wake = inner_.wait(wait);
+    }
+    if (wake.keys.empty()) {
+      ++sin_teclas_;
+    } else {
+      sin_teclas_ = 0;
+    }
+    podar();
+    return wake;
+  }
+
+  con::Wake pausa(const con::Wait& wait) {
+    revisar("a delay");
+    const auto ms = std::max<std::int64_t>(0, (wait.until_ns - inner_.monotonic_ns()) / 1'000'000);
+    if (observador_) observador_(*pantalla_, static_cast<int>(ms));
+    if (opciones_.fin_en_creditos && creditos(*pantalla_)) leave(0);
+    ++sin_teclas_;
+    con::Wake wake = inner_.wait(wait);
+    podar();
+    return wake;
+  }
+
   // The credits' first screen: their heading over the first line that falls.
   static bool creditos(const con::Grid& g) {
     return texto_en(g, 21, 12, "E S T R U C T U R A S") && texto_en(g, 34, 18, "P R O Y E C T O");
   }
-  static bool texto_en(const con::Grid& g, int x, int y, const std::string& texto) {
+  static bool texto_en(const con::Grid& g, int x, int y, std::string_view texto) {
     for (std::size_t i = 0; i < texto.size(); ++i)
       if (g.at(x + static_cast<int>(i), y).ch != static_cast<unsigned char>(texto[i])) return false;
     return true;
@@ -278,6 +305,7 @@ class CheckedBackend final : public con::Backend {
   }
 
   con::HeadlessBackend& inner_;
+  const con::Grid* pantalla_ = nullptr;  // the screen on show
   Opciones opciones_;
   std::function<void(const std::string&)> on_fault_;
   FuenteDeTeclas fuente_;

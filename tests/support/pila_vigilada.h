@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/backend.h"
+#include "console/device.h"
 #include "console/headless.h"
 
 namespace testing_support {
 
-class PilaVigilada final : public con::Backend {
+class PilaVigilada final : public con::Device {
  public:
   explicit PilaVigilada(con::HeadlessBackend& inner) : inner_(inner) {}
 
@@ -20,18 +20,17 @@ class PilaVigilada final : public con::Backend {
   std::size_t lecturas() const { return lecturas_; }
   std::size_t crecimiento() const { return lecturas_ == 0 ? 0 : alta_ - baja_; }
 
-  con::Key read_key(const con::Grid& screen, bool line_input) override {
-    anotar();
-    return inner_.read_key(screen, line_input);
+  void present(const con::Frame& frame) override { inner_.present(frame); }
+  con::Wake wait(const con::Wait& wait) override {
+    if (wait.what != con::Awaiting::Time) anotar();
+    return inner_.wait(wait);
   }
-  void delay(const con::Grid& screen, int ms) override { inner_.delay(screen, ms); }
-  void tone(int hz) override { inner_.tone(hz); }
-  void silence() override { inner_.silence(); }
-  void bell() override { inner_.bell(); }
+  std::int64_t monotonic_ns() override { return inner_.monotonic_ns(); }
   std::int64_t calendar_seconds() override { return inner_.calendar_seconds(); }
-  [[noreturn]] void exit(const con::Grid& screen, int status) override {
-    inner_.exit(screen, status);
-  }
+  void tone(int hz, std::int64_t at_ns) override { inner_.tone(hz, at_ns); }
+  void silence(std::int64_t at_ns) override { inner_.silence(at_ns); }
+  void bell() override { inner_.bell(); }
+  [[noreturn]] void leave(int status) override { inner_.leave(status); }
 
  private:
   // Its own frame, right under the caller's: its address tells the depth of the call.

@@ -30,7 +30,8 @@ inline std::string unescape_keys(std::string_view s) {
 
 // Plays from a fresh game state until the game exits or the scripted keys run out (the
 // backend then reports the end of input); the nodes of a hand left unfinished are released.
-inline void play_scripted(con::HeadlessBackend& backend) {
+// `backend` is a headless one, or one in front of it.
+inline void play_scripted(con::Device& backend) {
   reiniciojuego();
   con::attach(backend);
   try {

@@ -3,6 +3,7 @@
 #include "platform/sdl_audio/sdl_speaker.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "console/tone.h"
+#include "platform/sdl_audio/sdl_hints.h"
 
 namespace con {
 
@@ -78,10 +80,23 @@ void quit_audio() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+// ALSA writes its complaints straight to standard error, eight lines of them where there is
+// no sound card ("cannot find card '0'"); a game without sound is silent, also there. Its
+// handler is set in the library SDL loads (the same one, whether SDL links or opens it),
+// which stays loaded with it; no ALSA, nothing to silence.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void silence_alsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  if (auto* set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+    set(ignore_alsa_error);
+}
+
 void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers stay in charge
-  SDL_SetHint(SDL_HINT_APP_NAME, "blackjack");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
+  silence_alsa();
+  set_sdl_hints();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
 
   SDL_AudioSpec want{};

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "console/grid.h"
 #include "console/palette.h"
 
 namespace con::term {
@@ -38,7 +39,7 @@ int ansi_colour(int pc) {
   // The PC puts blue at bit 0 and red at bit 2; ANSI the other way round.
   const int rgb = pc & 7;
   const int ansi = ((rgb & 1) << 2) | (rgb & 2) | ((rgb & 4) >> 2);
-  return ansi | (pc & 8);
+  return ansi | (pc & kBrightBit);
 }
 
 int cube_colour(int pc) { return kCube[static_cast<std::size_t>(pc & 15)]; }
@@ -50,10 +51,11 @@ int direct_colour(int pc, int indexed) {
 }
 
 Style style_for(std::uint8_t attr, Palette palette, int indexed) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
+  const Cell cell{' ', attr};
+  const int fg = cell.foreground();
+  const int bg = cell.background();
   Style style;
-  style.blink = (attr & 0x80) != 0;
+  style.blink = cell.blinks();
   switch (palette) {
     case Palette::Direct:
       style.fg = direct_colour(fg, indexed);
@@ -68,12 +70,12 @@ Style style_for(std::uint8_t attr, Palette palette, int indexed) {
       style.bg = ansi_colour(bg);
       break;
     case Palette::Eight:
-      style.fg = ansi_colour(fg & 7);
+      style.fg = ansi_colour(fg & ~kBrightBit);
       style.bg = ansi_colour(bg);
-      style.bold = (fg & 8) != 0;
+      style.bold = (fg & kBrightBit) != 0;
       break;
     case Palette::None:
-      style.bold = (fg & 8) != 0;
+      style.bold = (fg & kBrightBit) != 0;
       break;
   }
   return style;

@@ -16,7 +16,7 @@ namespace con::term {
 
 namespace {
 
-// A memory file curses can write() to like a terminal; a temporary file where the kernel
+// A memory file a frame is written to like a terminal; a temporary file where the kernel
 // has no memory files.
 int frame_file_descriptor() {
   int fd = ::memfd_create("blackjack-frame", MFD_CLOEXEC);
@@ -26,7 +26,7 @@ int frame_file_descriptor() {
     fd = ::fcntl(fileno(f), F_DUPFD_CLOEXEC, 3);
     std::fclose(f);
   }
-  // Appending: after truncation curses writes from the start again.
+  // Appending: after truncation a frame is written from the start again.
   if (fd >= 0) ::fcntl(fd, F_SETFL, O_APPEND);
   return fd;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Where curses writes a frame: a memory file, sent to the terminal as one write wrapped in
+// Where a frame is written: a memory file, sent to the terminal as one write wrapped in
 // synchronized output, so a terminal never shows half a frame and a slow link gets one packet.
 #pragma once
 
@@ -23,7 +23,7 @@ class FrameSink {
 
   // Makes the memory file. False, with a one-line reason, when there can be none.
   bool open(std::string& error);
-  // The stream curses writes to (null before open).
+  // The stream a frame is written to (null before open).
   std::FILE* file() const { return file_; }
   // Sends what was written since the last send or discard to `fd`, between kSyncBegin and
   // kSyncEnd, in one write. False when nothing had been written.
@@ -35,7 +35,7 @@ class FrameSink {
   void close();
 
  private:
-  // Empties the file; appending, curses writes from the start again.
+  // Empties the file; appending, the next frame is written from the start again.
   void truncate();
 
   std::FILE* file_ = nullptr;

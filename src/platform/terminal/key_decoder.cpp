@@ -11,12 +11,8 @@ namespace con::term {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kBel = 0x07;
 constexpr std::uint8_t kCan = 0x18;
 constexpr std::uint8_t kSub = 0x1A;
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
 // Eight-bit controls, which an ISO 8859-1 terminal may send instead of Esc and a letter.
 constexpr std::uint8_t kSs3 = 0x8F;
 constexpr std::uint8_t kCsi = 0x9B;
@@ -105,7 +101,7 @@ KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
 }
 
 void KeyDecoder::add_sequence(std::string_view bytes, Key key) {
-  if (bytes.size() < 2 || static_cast<std::uint8_t>(bytes[0]) != kEsc) return;
+  if (bytes.size() < 2 || static_cast<std::uint8_t>(bytes[0]) != kEscape) return;
   auto same = [&](const Sequence& s) { return s.bytes == bytes; };
   if (std::none_of(table_.begin(), table_.end(), same))
     table_.push_back({std::string(bytes), key});
@@ -126,11 +122,9 @@ std::vector<Key> KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms) {
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
   if (held_.empty()) return std::nullopt;
-  // A lone Esc, Esc O or part of a character: a key. Anything longer: a terminal's answer.
-  const auto first = static_cast<std::uint8_t>(held_[0]);
-  const bool answer = in_string_ || (first == kEsc && held_.size() >= 2 && held_[1] != 'O') ||
-                      (!utf8_ && first == kCsi);
-  return held_since_ms_ + (answer ? kReplyWaitMs : kSequenceWaitMs);
+  // A lone Esc, Esc O, part of a character or of an answer: over a slow link each may wait
+  // as long for its next byte.
+  return held_since_ms_ + kSequenceWaitMs;
 }
 
 std::vector<Key> KeyDecoder::tick(std::int64_t now_ms) {
@@ -173,11 +167,11 @@ std::optional<std::size_t> KeyDecoder::string_at(std::size_t i, bool expired) {
   // Ended by BEL or ST (Esc \, or its eight-bit form), cancelled by CAN, SUB or another Esc.
   for (std::size_t j = i; j < held_.size(); ++j) {
     const auto b = static_cast<std::uint8_t>(held_[j]);
-    if (b == kBel || b == kCan || b == kSub || (!utf8_ && b == kSt)) {
+    if (b == kBell || b == kCan || b == kSub || (!utf8_ && b == kSt)) {
       in_string_ = false;
       return j + 1 - i;
     }
-    if (b != kEsc) continue;
+    if (b != kEscape) continue;
     if (j + 1 == held_.size() && !expired) {
       if (j == i) return std::nullopt;  // is it ST? The next read tells
       return j - i;
@@ -191,7 +185,7 @@ std::optional<std::size_t> KeyDecoder::string_at(std::size_t i, bool expired) {
 
 KeyDecoder::Step KeyDecoder::step_at(std::size_t i, bool expired) const {
   const auto b = static_cast<std::uint8_t>(held_[i]);
-  if (b == kEsc) return escape_at(i, expired);
+  if (b == kEscape) return escape_at(i, expired);
   if (b < 0x20 || b == 0x7F) return control(b);
   if (b < 0x80) return {Step::Kind::Key, 1, Key::character(b)};
   if (utf8_) return utf8_at(i, expired);
@@ -213,11 +207,11 @@ KeyDecoder::Step KeyDecoder::step_at(std::size_t i, bool expired) const {
 
 KeyDecoder::Step KeyDecoder::control(std::uint8_t byte) {
   switch (byte) {
-    case '\r':
-    case '\n':
+    case kCarriageReturn:
+    case kLineFeed:
       return {Step::Kind::Key, 1, Key::character(kEnter)};
-    case 0x7F:
-    case 0x08:
+    case 0x7F:  // what most terminals send for Backspace
+    case kBackspace:
       return {Step::Kind::Key, 1, Key::character(kBackspace)};
     default:
       // Ctrl-D among them: the line discipline decides what it means.
@@ -240,7 +234,7 @@ const KeyDecoder::Sequence* KeyDecoder::longest_match(std::string_view rest,
 
 KeyDecoder::Step KeyDecoder::escape_at(std::size_t i, bool expired) const {
   const std::string_view rest = std::string_view(held_).substr(i);
-  const Step lone_esc{Step::Kind::Key, 1, Key::character(kEsc)};
+  const Step lone_esc{Step::Kind::Key, 1, Key::character(kEscape)};
   if (rest.size() == 1) return expired ? lone_esc : Step{Step::Kind::Incomplete};
   if (rest[1] == '[') return control_sequence_at(i, 2, expired);
   if (starts_string(static_cast<std::uint8_t>(rest[1]))) return {Step::Kind::String, 2};
@@ -265,7 +259,7 @@ KeyDecoder::Step KeyDecoder::control_sequence_at(std::size_t i, std::size_t para
                                                  bool expired) const {
   const std::string_view rest = std::string_view(held_).substr(i);
   const bool seven_bit = parameters == 2;
-  const Step broken = seven_bit ? Step{Step::Kind::Key, 1, Key::character(kEsc)}
+  const Step broken = seven_bit ? Step{Step::Kind::Key, 1, Key::character(kEscape)}
                                 : Step{Step::Kind::Skip, 1};
   // Parameters 0x30-0x3F, intermediates 0x20-0x2F, one final byte 0x40-0x7E.
   std::size_t n = parameters;

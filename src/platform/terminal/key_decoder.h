@@ -16,13 +16,15 @@ namespace con::term {
 
 class KeyDecoder {
  public:
-  // How long bytes that begin a key wait for the rest before they count as they stand (a
-  // lone Esc is then the Esc key). Terminals send a key in one go, so a person never
-  // notices this wait, unlike curses' second.
-  static constexpr std::int64_t kSequenceWaitMs = 10;
   // How long a begun control sequence or string waits for its next piece: a terminal's
   // answer may come in several reads over a slow link. An unfinished one is then dropped.
   static constexpr std::int64_t kReplyWaitMs = 100;
+  // How long bytes that begin a key wait for the rest before they count as they stand (a
+  // lone Esc is then the Esc key). A terminal sends a key in one go, but over a slow link
+  // (SSH) the Esc of a sequence may come tens of milliseconds ahead of the rest, as far as
+  // the pieces of an answer, and then the rest would be typed. The game has no use for a
+  // lone Esc: it waits as long as an answer does, still far from curses' second.
+  static constexpr std::int64_t kSequenceWaitMs = kReplyWaitMs;
   // A LF this soon after a CR (or in the same read) is the second half of the same Enter.
   static constexpr std::int64_t kCrLfMs = 5;
 

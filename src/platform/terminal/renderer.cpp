@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The ncursesw renderer: curses set-up, cells to curses characters and colour pairs, the
-// terminal's size, and its terminfo strings. Curses writes into the frame sink.
+// The terminal renderer: the terminal's description from terminfo (through ncurses), cells to
+// the bytes and colours the terminal shows them with, its size. The encoder writes the frames
+// into the frame sink.
 #include "platform/terminal/renderer.h"
 
 #include <curses.h>
@@ -15,10 +16,11 @@
 
 #include "console/cp437.h"
 #include "platform/terminal/attribute.h"
+#include "platform/terminal/encoder.h"
 #include "platform/terminal/frame_sink.h"
 #include "platform/terminal/notice.h"
 #include "platform/terminal/screen_diff.h"
-#include "platform/terminal/scroll_region.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace con::term {
 
@@ -35,44 +37,69 @@ const char* capability(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-// Sets LINES and COLUMNS while curses starts: it cannot ask a memory file for the size.
-// setenv is not thread-safe (another thread's getenv may read the environment while it
-// moves), so this must be over before any other thread runs: the terminal backend starts
-// the renderer before the speaker, whose thread SDL and the sound server read it in.
-class SizeForCurses {
- public:
-  explicit SizeForCurses(std::optional<TerminalSize> size) {
-    if (!size) return;
-    save("LINES", lines_);
-    save("COLUMNS", columns_);
-    ::setenv("LINES", std::to_string(size->rows).c_str(), 1);
-    ::setenv("COLUMNS", std::to_string(size->cols).c_str(), 1);
-    set_ = true;
-  }
-  ~SizeForCurses() {
-    if (!set_) return;
-    put_back("LINES", lines_);
-    put_back("COLUMNS", columns_);
-  }
+std::string string_capability(const char* name) {
+  const char* s = capability(name);
+  return s == nullptr ? std::string() : std::string(s);
+}
 
- private:
-  static void save(const char* name, std::optional<std::string>& to) {
-    if (const char* v = std::getenv(name)) to = v;
+bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+Capabilities terminal_capabilities() {
+  Capabilities c;
+  const std::pair<std::string*, const char*> strings[] = {
+      {&c.cup, "cup"},     {&c.home, "home"},   {&c.cr, "cr"},       {&c.cuf1, "cuf1"},
+      {&c.cub1, "cub1"},   {&c.cuu1, "cuu1"},   {&c.cud1, "cud1"},   {&c.cuf, "cuf"},
+      {&c.cub, "cub"},     {&c.cuu, "cuu"},     {&c.cud, "cud"},     {&c.hpa, "hpa"},
+      {&c.vpa, "vpa"},     {&c.ech, "ech"},     {&c.el, "el"},       {&c.rep, "rep"},
+      {&c.ich, "ich"},     {&c.ich1, "ich1"},   {&c.smir, "smir"},   {&c.rmir, "rmir"},
+      {&c.smam, "smam"},   {&c.rmam, "rmam"},   {&c.sgr0, "sgr0"},   {&c.op, "op"},
+      {&c.bold, "bold"},   {&c.blink, "blink"}, {&c.setaf, "setaf"}, {&c.setab, "setab"},
+      {&c.smacs, "smacs"}, {&c.rmacs, "rmacs"}, {&c.enacs, "enacs"}, {&c.civis, "civis"},
+      {&c.cnorm, "cnorm"}, {&c.smcup, "smcup"}, {&c.rmcup, "rmcup"}, {&c.clear, "clear"},
+      {&c.ed, "ed"},       {&c.csr, "csr"},     {&c.rmkx, "rmkx"},   {&c.bel, "bel"},
+  };
+  for (const auto& [field, name] : strings) *field = string_capability(name);
+  c.am = flag("am");
+  c.xenl = flag("xenl");
+  c.bce = flag("bce");
+  c.msgr = flag("msgr");
+  return c;
+}
+
+std::string fill_parameters(const std::string& cap, int p1, int p2) {
+  const char* s = tiparm(cap.c_str(), p1, p2);
+  return s == nullptr ? std::string() : std::string(s);
+}
+
+// The UTF-8 bytes of `c` into `cell`.
+void put_utf8(char32_t c, TerminalCell& cell) {
+  auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (c < 0x80) {
+    cell.text[0] = byte(c);
+    cell.size = 1;
+  } else if (c < 0x800) {
+    cell.text[0] = byte(0xC0 | (c >> 6));
+    cell.text[1] = byte(0x80 | (c & 0x3F));
+    cell.size = 2;
+  } else if (c < 0x10000) {
+    cell.text[0] = byte(0xE0 | (c >> 12));
+    cell.text[1] = byte(0x80 | ((c >> 6) & 0x3F));
+    cell.text[2] = byte(0x80 | (c & 0x3F));
+    cell.size = 3;
+  } else {
+    cell.text[0] = byte(0xF0 | (c >> 18));
+    cell.text[1] = byte(0x80 | ((c >> 12) & 0x3F));
+    cell.text[2] = byte(0x80 | ((c >> 6) & 0x3F));
+    cell.text[3] = byte(0x80 | (c & 0x3F));
+    cell.size = 4;
   }
-  static void put_back(const char* name, const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  std::optional<std::string> lines_, columns_;
-  bool set_ = false;
-};
+}
 
 }  // namespace
 
 struct Renderer::State {
   SCREEN* screen = nullptr;
+  std::optional<Encoder> encoder;
   FrameSink sink;
   int out_fd = -1;
   std::function<std::optional<TerminalSize>()> size;  // the terminal's, unless a test's
@@ -81,120 +108,116 @@ struct Renderer::State {
   int indexed = 8;  // direct colour: how many low colour numbers are still indexed
   int cols = 0;
   int rows = 0;
-  bool in_curses = false;  // false while the terminal is given back (Ctrl-Z)
-  bool sent = false;       // anything was ever sent to the terminal
-  int cursor = -1;         // curs_set state: -1 unknown, 0 hidden, 1 shown
-  ScreenDiff diff;         // the cells stdscr holds
-  bool notice = false;     // stdscr holds the notice
-  std::vector<std::pair<Style, short>> pairs;  // colours -> colour pair, in order of first use
-  short next_pair = 1;
-  std::array<wchar_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
-  // The line-drawing letters the terminal has (terminfo acsc). For another, curses has an
-  // ASCII stand-in of its own, but sends a run of it (one and a repeat) in the line-drawing
-  // set, where it is some other line: a row of down arrows, "v", showed as T-pieces.
-  std::string line_drawing;
+  bool in_game = false;  // false while the terminal is given back (Ctrl-Z)
+  bool sent = false;     // anything was ever sent to the terminal
+  ScreenDiff diff;       // the cells the terminal shows
+  bool notice = false;   // the terminal shows the notice
+  // The colours that have a colour pair, in order of first use. The terminal's description
+  // gives it `pairs` of them, the first for its own colours: the colours that come later
+  // show in its own, as they would through curses.
+  std::vector<Style> pairs;
+  int pair_limit = 0;
+  std::array<char32_t, 256> glyphs{};  // Unicode glyphs one cell wide, 0 where a stand-in is used
+  // The line-drawing letters the terminal has and the characters it takes for them (terminfo
+  // acsc), by letter; 0 where it has none.
+  std::array<char, 128> line_drawing{};
+  std::vector<TerminalCell> row;  // a row as it is sent
 
-  short pair_for(const Style& style);
-  void put_cells(int y, int x0, const Cell* cells, int n);
-  void paint_grid(const Grid& screen);
+  bool has_pair(const Style& style, bool sent);
+  TerminalCell terminal_cell(const Cell& cell, bool sent, bool changed);
+  void paint_grid(const Grid& screen, bool cursor);
   void paint_notice();
-  void show_cursor(bool on);
   void read_size();
   void send();
 };
 
-short Renderer::State::pair_for(const Style& style) {
-  if (palette == Palette::None || style.fg < 0) return 0;
-  for (const auto& [colours, pair] : pairs)
-    if (colours.fg == style.fg && colours.bg == style.bg) return pair;
-  // Not pair 0: that is the terminal's own colours, which may not be grey on black. A
-  // monochrome terminal, or one out of pairs, gets them all the same. An extended pair:
-  // direct colours are RGB values, far beyond a short.
-  if (next_pair >= COLOR_PAIRS || next_pair >= 256) return 0;
-  if (init_extended_pair(next_pair, style.fg, style.bg) != OK) return 0;
-  pairs.emplace_back(Style{style.fg, style.bg}, next_pair);
-  return next_pair++;
+// `sent`: the cell is being sent, and its colours take a pair if they have none yet.
+bool Renderer::State::has_pair(const Style& style, bool sent) {
+  if (palette == Palette::None || style.fg < 0) return false;
+  for (const Style& colours : pairs)
+    if (colours.fg == style.fg && colours.bg == style.bg) return true;
+  if (!sent || static_cast<int>(pairs.size()) >= pair_limit) return false;
+  pairs.push_back(Style{style.fg, style.bg});
+  return true;
 }
 
-void Renderer::State::put_cells(int y, int x0, const Cell* cells, int n) {
-  if (unicode) {
-    std::array<cchar_t, 512> row{};
-    n = std::min<int>(n, static_cast<int>(row.size()));
-    for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette, indexed);
-      attr_t attrs = A_NORMAL;
-      if (style.bold) attrs |= A_BOLD;
-      if (style.blink) attrs |= A_BLINK;
-      wchar_t text[2] = {glyphs[cells[x].ch], L'\0'};
-      if (text[0] == 0) text[0] = static_cast<unsigned char>(cp437_fallback(cells[x].ch).ascii);
-      setcchar(&row[static_cast<std::size_t>(x)], text, attrs, pair_for(style), nullptr);
-    }
-    mvwadd_wchnstr(stdscr, y, x0, row.data(), n);
-  } else {
-    std::array<chtype, 512> row{};
-    n = std::min<int>(n, static_cast<int>(row.size()));
-    for (int x = 0; x < n; ++x) {
-      const Style style = style_for(cells[x].attr, palette, indexed);
-      const Fallback f = cp437_fallback(cells[x].ch);
-      chtype ch = f.line_drawing != '\0' && line_drawing.find(f.line_drawing) != std::string::npos
-                      ? NCURSES_ACS(f.line_drawing)
-                      : static_cast<unsigned char>(f.ascii);
-      if (style.bold) ch |= A_BOLD;
-      if (style.blink) ch |= A_BLINK;
-      row[static_cast<std::size_t>(x)] = ch | COLOR_PAIR(pair_for(style));
-    }
-    mvwaddchnstr(stdscr, y, x0, row.data(), n);
+TerminalCell Renderer::State::terminal_cell(const Cell& cell, bool sent, bool changed) {
+  TerminalCell out;
+  out.style = style_for(cell.attr, palette, indexed);
+  if (!has_pair(out.style, sent)) out.style.fg = out.style.bg = -1;
+  out.blank = is_blank(cell);
+  out.changed = changed;
+  if (unicode && glyphs[cell.ch] != 0) {
+    put_utf8(glyphs[cell.ch], out);
+    return out;
   }
+  const Fallback f = cp437_fallback(cell.ch);
+  const auto letter = static_cast<unsigned char>(f.line_drawing);
+  if (!unicode && letter != 0 && letter < line_drawing.size() && line_drawing[letter] != '\0') {
+    out.text[0] = line_drawing[letter];
+    out.line_drawing = true;
+  } else {
+    out.text[0] = f.ascii;
+  }
+  out.size = 1;
+  return out;
 }
 
-void Renderer::State::paint_grid(const Grid& screen) {
-  if (notice) {
-    werase(stdscr);
+void Renderer::State::paint_grid(const Grid& screen, bool cursor) {
+  if (notice) {  // the notice's colours are all over the terminal
+    encoder->forget();
+    diff.forget();
     notice = false;
   }
-  for (const Stretch& stretch : diff.next(screen, rows))
-    put_cells(stretch.row, stretch.col, diff.row(stretch.row) + stretch.col, stretch.count);
+  encoder->begin_frame(cursor);
+  // Cleared, the terminal shows blanks of its own colours already.
+  const bool cleared = encoder->cleared();
+  for (const Stretch& stretch : diff.next(screen, rows)) {
+    const Cell* cells = diff.row(stretch.row);
+    row.resize(Grid::kCols);
+    // The stretch's cells in order, as they are sent: the order their colours take pairs
+    // in. The encoder looks at the cells around it too, which were sent before.
+    for (int x = 0; x < Grid::kCols; ++x) {
+      const bool in_stretch = x >= stretch.col && x < stretch.col + stretch.count;
+      TerminalCell& c = row[static_cast<std::size_t>(x)];
+      c = terminal_cell(cells[x], in_stretch, in_stretch && diff.changed(stretch.row, x));
+      if (cleared && c.blank && c.style.bg < 0) c.changed = false;
+    }
+    encoder->put_row(stretch.row, row, stretch.col, stretch.col + stretch.count - 1);
+  }
 }
 
 void Renderer::State::paint_notice() {
   diff.forget();
   notice = true;
+  encoder->begin_frame(false);
   const std::vector<Cell> cells = notice_cells(cols, rows);
-  // Where the terminal cannot turn its margins off, curses writes the bottom-right cell by
-  // way of the cell on its left; one column wide there is none, and curses reads outside
-  // its line and sends what it finds there. That cell is left blank.
+  row.resize(static_cast<std::size_t>(cols));
+  // One column wide, the bottom-right cell is left blank in the terminal's own colours: a
+  // terminal that wraps there has no cell on its left to write it by way of.
   for (int y = 0; y < rows; ++y) {
-    const int count = cols == 1 && y == rows - 1 ? 0 : cols;
-    if (count > 0)
-      put_cells(y, 0, &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols)], count);
+    if (cols == 1 && y == rows - 1) break;
+    for (int x = 0; x < cols; ++x)
+      row[static_cast<std::size_t>(x)] =
+          terminal_cell(cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) +
+                              static_cast<std::size_t>(x)],
+                        true, true);
+    encoder->put_row(y, row, 0, cols - 1);
   }
-}
-
-void Renderer::State::show_cursor(bool on) {
-  // A hidden cursor may stay wherever curses leaves it, which saves moving it.
-  leaveok(stdscr, on ? FALSE : TRUE);
-  if (cursor == (on ? 1 : 0)) return;
-  curs_set(on ? 1 : 0);
-  cursor = on ? 1 : 0;
 }
 
 void Renderer::State::read_size() {
-  if (const auto now = size()) {
-    if (now->rows != LINES || now->cols != COLS) {
-      resize_term(now->rows, now->cols);
-      // Curses set the scrolling region once, for the size it started with (and sends that
-      // with the first frame), and never again for a new size: rows below it would not
-      // insert, which curses does to write the bottom-right cell on screen and tmux. Its
-      // output is all flushed at this point (see start), so this comes after it; the full
-      // clear that follows every change of size puts the cursor where curses expects it.
-      reset_scroll_region(sink.file(), now->rows);
-    }
+  if (const auto now = size(); now && (now->cols != cols || now->rows != rows)) {
+    cols = now->cols;
+    rows = now->rows;
+    encoder->resize(cols, rows);
   }
-  cols = COLS;
-  rows = LINES;
 }
 
 void Renderer::State::send() {
+  const std::string_view bytes = encoder->bytes();
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), sink.file());
+  encoder->discard();
   if (sink.send(out_fd)) sent = true;
 }
 
@@ -207,119 +230,124 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   if (s.screen != nullptr) return true;
   const char* term = setup.term.empty() ? std::getenv("TERM") : setup.term.c_str();
   if (term == nullptr || *term == '\0') {
-    error = "la variable TERM no tiene valor: no se sabe que terminal es";
+    error = kTermUnset;
     return false;
   }
   s.out_fd = out_fd;
   s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
   s.unicode = setup.unicode;
   if (!s.sink.open(error)) return false;
-  {
-    const SizeForCurses size(s.size());
-    s.screen = newterm(term, s.sink.file(), stdin);
-  }
+  // Curses reads the terminal's description and counts its colours; it draws nothing.
+  s.screen = newterm(term, s.sink.file(), stdin);
   if (s.screen == nullptr) {
-    error = std::string("tipo de terminal desconocido: ") + term;
+    error = missing_description(term);
     s.sink.close();
     return false;
   }
   set_term(s.screen);
-  typeahead(-1);  // typed keys must not cut a frame short: every frame goes out whole
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, FALSE);
-  idcok(stdscr, FALSE);  // else curses starts each changed row at its leading blanks and skips them
-  leaveok(stdscr, TRUE);
+  if (capability("cup") == nullptr) {
+    error = std::string("el terminal ") + term + " no puede mover el cursor por la pantalla";
+    stop();
+    return false;
+  }
   if (has_colors() && start_color() == OK) {
-    // Pair 0 as the terminal's own colours: what curses goes back to after each frame then
-    // costs nothing to return to.
-    use_default_colors();
     // Direct-colour terminfo (RGB) takes colour numbers as RGB values, except the CO lowest.
     const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0;
     const int co = tigetnum(const_cast<char*>("CO"));
     s.indexed = co > 0 ? co : 8;
     s.palette = palette_for(COLORS, rgb, s.indexed, setup.vga);
+    // Pair 0 is the terminal's own colours; of the others the game takes at most 255.
+    s.pair_limit = std::clamp(COLOR_PAIRS, 1, 256) - 1;
   }
-  if (const char* acsc = capability("acsc"))
-    for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) s.line_drawing += p[0];
+  Capabilities caps = terminal_capabilities();
+  if (!caps.smacs.empty())
+    if (const char* acsc = capability("acsc"))
+      for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) {
+        const auto letter = static_cast<unsigned char>(p[0]);
+        if (letter < s.line_drawing.size() && s.line_drawing[letter] == '\0')
+          s.line_drawing[letter] = p[1];
+      }
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t g = cp437_glyph(static_cast<std::uint8_t>(ch));
-    const auto wc = static_cast<wchar_t>(g);
     // A glyph the terminal would draw two cells wide (or not at all) takes its stand-in.
-    s.glyphs[static_cast<std::size_t>(ch)] = s.unicode && ::wcwidth(wc) == 1 ? wc : L'\0';
+    s.glyphs[static_cast<std::size_t>(ch)] =
+        s.unicode && ::wcwidth(static_cast<wchar_t>(g)) == 1 ? g : U'\0';
   }
-  // Curses' set-up into the frame now, so that nothing of it is left in curses' buffer
-  // behind what read_size adds (nothing goes to the terminal before the first draw).
+  // What curses sends as it starts, out of its buffer and dropped: the encoder takes the
+  // terminal itself. Curses writes again only as it stops, after the last frame.
   doupdate();
+  s.sink.discard();
+  s.encoder.emplace(caps, fill_parameters);
+  // Until the terminal tells its size, the one its description (or LINES and COLUMNS) gives.
+  s.cols = COLS;
+  s.rows = LINES;
+  s.encoder->resize(s.cols, s.rows);
   s.read_size();
-  s.in_curses = true;
+  s.in_game = true;
   return true;
 }
 
 void Renderer::draw(const Grid& screen, bool cursor) {
   State& s = *s_;
   if (s.screen == nullptr) return;
-  if (!s.in_curses) {
-    s.in_curses = true;
+  if (!s.in_game) {
+    s.in_game = true;
     s.read_size();
   }
   if (s.cols < kMinCols || s.rows < kMinRows) {
     if (!s.notice) s.paint_notice();
-    s.show_cursor(false);
   } else {
-    s.paint_grid(screen);
     const bool visible = cursor && screen.cursor_y() <= s.rows;
-    if (visible) wmove(stdscr, screen.cursor_y() - 1, screen.cursor_x() - 1);
-    s.show_cursor(visible);
+    s.paint_grid(screen, visible);
+    if (visible) s.encoder->show_cursor(screen.cursor_y() - 1, screen.cursor_x() - 1);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
   s.send();
 }
 
 bool Renderer::size_changed() const {
   const State& s = *s_;
-  if (s.screen == nullptr || !s.in_curses) return false;
+  if (s.screen == nullptr || !s.in_game) return false;
   const auto size = s.size();
   return size && (size->cols != s.cols || size->rows != s.rows);
 }
 
 void Renderer::repaint() {
   State& s = *s_;
-  if (s.screen == nullptr || !s.in_curses) return;
+  if (s.screen == nullptr || !s.in_game) return;
   s.read_size();
   s.diff.forget();
   s.notice = false;
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  s.encoder->forget();
 }
 
 void Renderer::leave() {
   State& s = *s_;
-  if (s.screen == nullptr || !s.in_curses) return;
-  endwin();
+  if (s.screen == nullptr || !s.in_game) return;
   if (s.sent) {
+    s.encoder->leave();
     s.send();
   } else {  // nothing was ever shown: nothing to take back
+    s.encoder->discard();
     s.sink.discard();
   }
-  s.in_curses = false;
+  s.in_game = false;
   s.diff.forget();
   s.notice = false;
-  s.cursor = -1;
-  clearok(curscr, TRUE);
 }
 
 void Renderer::stop() {
   State& s = *s_;
   if (s.screen == nullptr) return;
-  leave();
+  if (s.encoder) leave();
+  endwin();
   delscreen(s.screen);
   s.screen = nullptr;
+  s.encoder.reset();
   s.sink.close();
 }
 
 void Renderer::bell() {
-  if (s_->screen != nullptr && s_->in_curses) beep();
+  if (s_->screen != nullptr && s_->in_game) s_->encoder->bell();
 }
 
 bool Renderer::too_small() const {
@@ -330,7 +358,7 @@ std::string Renderer::crash_reset() const {
   std::string bytes(kSyncEnd);
   if (s_->screen == nullptr) return bytes;
   for (const char* name : {"sgr0", "cnorm", "rmcup"})
-    if (const char* cap = capability(name)) bytes += cap;
+    if (const char* cap = capability(name)) bytes += without_padding(cap);
   return bytes;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The screen model shown on a terminal through ncursesw: the grid at the top-left, only the
-// cells that changed (screen_diff.h), each frame as one write (frame_sink.h); the notice
-// (notice.h) instead when the terminal is too small. All the curses calls are here.
+// The screen model shown on a terminal: the grid at the top-left, only the cells that changed
+// (screen_diff.h) in the fewest bytes (encoder.h), each frame as one write (frame_sink.h); the
+// notice (notice.h) instead when the terminal is too small. The terminal's description comes
+// from ncursesw: all the curses calls are here.
 #pragma once
 
 #include <functional>
@@ -38,8 +39,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Sets up curses for the terminal named by $TERM on `out_fd`; nothing is sent before the
-  // first draw.
+  // Reads the description of the terminal named by $TERM, for `out_fd`; nothing is sent
+  // before the first draw.
   bool start(int out_fd, const Setup& setup, std::string& error);
 
   // Shows `screen`, with the cursor at the grid's cursor when `cursor` is set.

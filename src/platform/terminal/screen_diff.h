@@ -3,6 +3,7 @@
 // frame, and for each row the one stretch of cells to send. Pure: no curses, no I/O.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -33,14 +34,20 @@ class ScreenDiff {
 
   // Takes in `screen`, of which the terminal shows the top `rows` rows, and gives the
   // stretch to send of each row that changed, top to bottom. One stretch a row, from its
-  // first changed cell to its last: curses starts its work at the first cell it is given.
+  // first changed cell to its last: the cells between that stayed are the encoder's to
+  // skip or send again.
   std::span<const Stretch> next(const Grid& screen, int rows);
 
   // The cells of terminal row `row` as the terminal is to show them: what a stretch sends.
   const Cell* row(int row) const { return &shown_[static_cast<std::size_t>(row * Grid::kCols)]; }
+  // Whether the last next() changed the cell at terminal row `row`, column `col`.
+  bool changed(int row, int col) const {
+    return differs_[static_cast<std::size_t>(row * Grid::kCols + col)] != 0;
+  }
 
  private:
-  std::vector<Cell> shown_;  // row by row; empty while nothing is known
+  std::vector<Cell> shown_;            // row by row; empty while nothing is known
+  std::vector<std::uint8_t> differs_;  // by cell, as shown_
   std::vector<Stretch> changed_;
 };
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/terminal/tty.h"
+#include "platform/terminal/write_all.h"
 
 namespace con::term::signals {
 
@@ -52,6 +53,13 @@ void on_noted(int sig, siginfo_t* info, void*) {
   if (sig == SIGWINCH && info != nullptr && info->si_code == SI_KERNEL) byte = kResized;
   [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);  // full pipe: already noted
   errno = saved_errno;
+}
+
+// Installed without SA_RESTART: a write blocked on a terminal that does not read (a frozen
+// emulator) returns, and the way out that follows waits for it only a while.
+void on_ending(int sig, siginfo_t* info, void* context) {
+  end_writes_soon();
+  on_noted(sig, info, context);
 }
 
 // Runs with every catchable signal blocked (its sa_mask), so nothing interrupts the restore;
@@ -104,7 +112,7 @@ bool install(std::string& error) {
   ::sigaltstack(&alt, nullptr);
   g_first = 0;
   for (int sig : kLived) catch_signal(sig, nullptr, on_noted, SA_RESTART, false);
-  for_each_ending([](int sig) { catch_signal(sig, nullptr, on_noted, SA_RESTART, false); });
+  for_each_ending([](int sig) { catch_signal(sig, nullptr, on_ending, 0, false); });
   for (int sig : kFatal) catch_signal(sig, on_fatal, nullptr, SA_ONSTACK, true);
   catch_signal(SIGPIPE, SIG_IGN, nullptr, 0, false);
   g_installed = true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The terminal backend: the event loop behind delays and key reads (keys, signals and the
+// The terminal device: the event loop behind the session's waits (keys, signals and the
 // clock), and the one way back to the terminal as it was.
 #include "platform/terminal/terminal_backend.h"
 
@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
-#include <exception>
+#include <vector>
 
 #include "console/pacing.h"
+#include "platform/sdl_audio/exit_guard.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
@@ -34,23 +34,9 @@ namespace {
 constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
 
-TerminalBackend* g_running = nullptr;  // restored by atexit if nothing else did
-TerminalBackend::Wait g_wait = ::ppoll;  // replaced by tests that make it fail
+TerminalBackend::Poll g_wait = ::ppoll;  // replaced by tests that make it fail
 
-void restore_at_exit() {
-  if (g_running != nullptr) g_running->restore();
-}
-
-// An exception nobody caught: the terminal first, so that its message can be read.
-[[noreturn]] void restore_and_terminate() {
-  restore_at_exit();
-#if defined(__GLIBCXX__)
-  __gnu_cxx::__verbose_terminate_handler();
-#endif
-  std::abort();
-}
-
-std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
+std::int64_t monotonic_ms() { return con::monotonic_ns() / 1'000'000; }
 
 bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
 
@@ -82,9 +68,10 @@ struct TerminalBackend::Impl {
   term::Renderer renderer;
   term::KeyDecoder decoder;
   SdlSpeaker speaker;
-  Pacing pacing;
-  std::deque<Key> keys;  // typed ahead, waiting for a read
+  ExitGuard guard{[this] { restore(); }};
+  std::vector<Key> keys;  // typed since the last wait handed them over
   bool input_ended = false;
+  bool interrupted = false;  // the game was stopped since the last wait
   const Grid* screen = nullptr;  // the screen last drawn, repainted after a resize
   bool cursor = false;
   // While the terminal is too small for the game the notice shows and the game is paused:
@@ -93,7 +80,6 @@ struct TerminalBackend::Impl {
   std::int64_t paused_since_ns = 0;
   std::int64_t paused_before_ns = 0;  // the length of the pauses that are over
   int paused_hz = 0;
-  bool sound_closed = true;  // false: the sound device's threads are stuck
 
   void draw(const Grid& grid, bool with_cursor) {
     screen = &grid;
@@ -108,18 +94,18 @@ struct TerminalBackend::Impl {
     if (renderer.too_small() == paused) return;
     paused = !paused;
     if (paused) {
-      paused_since_ns = monotonic_ns();
+      paused_since_ns = con::monotonic_ns();
       paused_hz = speaker.frequency();
       speaker.set(0);
     } else {
-      paused_before_ns += monotonic_ns() - paused_since_ns;
+      paused_before_ns += con::monotonic_ns() - paused_since_ns;
       speaker.set(paused_hz);
-      pacing.interrupt();
+      interrupted = true;
     }
   }
   // How long the game has been paused in all, up to now.
   std::int64_t paused_ns() const {
-    return paused_before_ns + (paused ? monotonic_ns() - paused_since_ns : 0);
+    return paused_before_ns + (paused ? con::monotonic_ns() - paused_since_ns : 0);
   }
   void queue(const std::vector<Key>& typed) {
     if (!paused) keys.insert(keys.end(), typed.begin(), typed.end());
@@ -130,7 +116,7 @@ struct TerminalBackend::Impl {
     const auto deadline = decoder.deadline();
     if (!deadline) return -1;
     // One more millisecond: the decoder counts in whole milliseconds.
-    return std::max<std::int64_t>(0, (*deadline + 1) * 1'000'000 - monotonic_ns());
+    return std::max<std::int64_t>(0, (*deadline + 1) * 1'000'000 - con::monotonic_ns());
   }
 
   // Waits up to `timeout_ns` (-1: no limit) for keys or signals, and takes what came.
@@ -231,11 +217,27 @@ void TerminalBackend::Impl::suspend() {
     const term::tty::BackgroundAllowed allowed;
     renderer.leave();
     term::tty::restore_modes();
+    term::tty::give_up_claim();
   }
-  // SIGTTOU is back: continued by `bg`, the game stops again as it takes the terminal.
-  term::signals::stop_now();
-  // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
-  std::vector<int> noted = term::signals::take();
+  std::vector<int> noted;
+  for (std::string held;;) {
+    term::signals::stop_now();
+    // Back from the stop. The SIGCONT that woke us is already noted: this repaint serves it.
+    bool continued = false;
+    for (int sig : term::signals::take()) {
+      continued = continued || sig == SIGCONT;
+      if (std::find(noted.begin(), noted.end(), sig) == noted.end()) noted.push_back(sig);
+    }
+    if (std::any_of(noted.begin(), noted.end(), term::signals::ends_game)) break;
+    // Continued by `bg`: stopped again at once, without the terminal. Another game that took
+    // the terminal meanwhile keeps it, and this one waits for the next `fg`. A stop that
+    // comes back without a SIGCONT never happened (the kernel drops it in a process group no
+    // shell is left to continue): the game goes on as it can rather than try again and again.
+    if (continued && !term::tty::in_foreground(kInputFd)) continue;
+    if (term::tty::renew_claim(held)) break;
+    term::tty::tell(held);
+    if (!continued) break;
+  }
   noted.erase(std::remove(noted.begin(), noted.end(), SIGCONT), noted.end());
   // Ended while stopped: the terminal is the user's already, and stays so.
   for (int sig : noted)
@@ -249,7 +251,7 @@ void TerminalBackend::Impl::suspend() {
   } else {
     speaker.set(hz);
   }
-  pacing.interrupt();
+  interrupted = true;
   for (int sig : noted) on_signal(sig);
 }
 
@@ -257,7 +259,7 @@ void TerminalBackend::Impl::fail(const std::string& reason) {
   restore();
   const std::string line = "blackjack: " + reason + "\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
-  std::exit(1);
+  guard.leave(1);
 }
 
 // The terminal first: the sound device may keep the rest waiting (for a bounded time).
@@ -265,7 +267,7 @@ void TerminalBackend::Impl::undo() {
   speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
-  sound_closed = speaker.stop();
+  guard.close(speaker);
   term::tty::restore_stderr();
   term::signals::uninstall();
 }
@@ -274,10 +276,7 @@ TerminalBackend::TerminalBackend(bool vga_colours) : impl_(std::make_unique<Impl
   impl_->vga_colours = vga_colours;
 }
 
-TerminalBackend::~TerminalBackend() {
-  restore();
-  if (g_running == this) g_running = nullptr;
-}
+TerminalBackend::~TerminalBackend() { restore(); }
 
 bool TerminalBackend::start(std::string& error) {
   Impl& d = *impl_;
@@ -288,9 +287,7 @@ bool TerminalBackend::start(std::string& error) {
   }
   if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
   if (!term::tty::claim(kInputFd, error) || !term::tty::save(kInputFd, error)) return false;
-  static const bool registered = std::atexit(restore_at_exit) == 0;
-  (void)registered;
-  std::set_terminate(restore_and_terminate);
+  d.guard.arm();
   // Our handlers go in before curses starts, so that it installs none of its own.
   if (!term::signals::install(error)) return false;
   // Game mode first: the locale may depend on the terminal's answer to a query.
@@ -300,10 +297,9 @@ bool TerminalBackend::start(std::string& error) {
   }
   std::string typed;
   const bool utf8 = choose_utf8_locale(typed);
-  // The renderer sets and puts back LINES and COLUMNS while curses starts. setenv is not
-  // thread-safe: it may move the environment while another thread reads it, and SDL and the
-  // sound server's library read it as the device opens. So it happens before the speaker's
-  // thread exists, and nothing changes the environment after it.
+  // The locale was set and curses starts before the speaker's thread exists: neither is
+  // thread-safe, and SDL and the sound server's library read the environment and the locale
+  // as the device opens.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   setup.vga = d.vga_colours;
@@ -318,56 +314,55 @@ bool TerminalBackend::start(std::string& error) {
   term::tty::silence_stderr();
   d.speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   d.running = true;
-  g_running = this;
   return true;
 }
 
 void TerminalBackend::restore() { impl_->restore(); }
 
-Key TerminalBackend::read_key(const Grid& screen, bool line_input) {
-  Impl& d = *impl_;
-  d.pacing.interrupt();
-  if (!d.running) return Key::end();
-  d.draw(screen, line_input);
-  for (;;) {
-    if (!d.paused && !d.keys.empty()) {
-      const Key key = d.keys.front();
-      d.keys.pop_front();
-      return key;
-    }
-    if (!d.paused && d.input_ended) return Key::end();
-    d.pump(d.decoder_timeout_ns());
-  }
+void TerminalBackend::present(const Frame& frame) {
+  if (impl_->running) impl_->draw(frame.grid, frame.cursor);
 }
 
-void TerminalBackend::delay(const Grid& screen, int ms) {
+Wake TerminalBackend::wait(const Wait& wait) {
   Impl& d = *impl_;
-  if (!d.running) return;
-  d.draw(screen, false);
-  const std::int64_t deadline = d.pacing.next_deadline(monotonic_ns(), ms);
+  if (!d.running) return Wake::end();  // the terminal is given back: no key comes again
+  const bool reading = wait.what != Awaiting::Time;
   const std::int64_t paused_at_start = d.paused_ns();
   for (;;) {
     const std::int64_t decoder_timeout = d.decoder_timeout_ns();
-    if (d.paused) {  // the delay stands still until the notice goes
+    if (d.paused) {  // the game stands still until the notice goes
       d.pump(decoder_timeout);
       continue;
     }
-    const std::int64_t left_ns = deadline + (d.paused_ns() - paused_at_start) - monotonic_ns();
-    if (left_ns <= 0) return;
+    if (reading) {
+      if (!d.keys.empty() || d.input_ended) break;
+      d.pump(decoder_timeout);
+      continue;
+    }
+    const std::int64_t left_ns = wait.until_ns + (d.paused_ns() - paused_at_start) - con::monotonic_ns();
+    if (left_ns <= 0) break;
     d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
+  Wake wake;
+  wake.keys.swap(d.keys);
+  wake.ended = d.input_ended;
+  wake.stood_still_ns = d.paused_ns() - paused_at_start;
+  wake.interrupted = d.interrupted;
+  d.interrupted = false;
+  return wake;
 }
 
-void TerminalBackend::tone(int hz) { impl_->speaker.set(hz); }
+std::int64_t TerminalBackend::monotonic_ns() { return con::monotonic_ns(); }
 
-void TerminalBackend::silence() { impl_->speaker.set(0); }
+void TerminalBackend::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
+
+void TerminalBackend::silence(std::int64_t) { impl_->speaker.set(0); }
 
 void TerminalBackend::bell() { impl_->renderer.bell(); }
 
 std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void TerminalBackend::exit(const Grid& screen, int status) {
-  if (impl_->running) impl_->draw(screen, false);
+void TerminalBackend::leave(int status) {
   restore();
   // The game's last words, where the terminal keeps them: leaving its alternate screen
   // took them away with the game's screen.
@@ -375,17 +370,11 @@ void TerminalBackend::exit(const Grid& screen, int status) {
     const std::string line = "blackjack: " + impl_->exit_note + "\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
   }
-  if (!impl_->sound_closed) {
-    // A stuck sound thread may hold locks that exit() would wait for (the disk driver's
-    // stdio stream): the terminal is given back, so nothing is left to do but end.
-    std::fflush(stdout);
-    ::_exit(status);
-  }
-  std::exit(status);
+  impl_->guard.leave(status);
 }
 
 void TerminalBackend::exit_note(std::string_view text) { impl_->exit_note = text; }
 
-void TerminalBackend::replace_wait(Wait wait) { g_wait = wait != nullptr ? wait : ::ppoll; }
+void TerminalBackend::replace_wait(Poll poll) { g_wait = poll != nullptr ? poll : ::ppoll; }
 
 }  // namespace con

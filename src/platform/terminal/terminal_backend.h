@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The backend the game is played on: a real terminal on standard input and output, with
+// The device the game is played on: a real terminal on standard input and output, with
 // the speaker on the sound card.
 #pragma once
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
-class TerminalBackend final : public Backend {
+class TerminalBackend final : public Device {
  public:
   // `vga_colours`: the PC's own colours where the terminal can show them (256 or direct
   // colours), else the terminal's sixteen.
@@ -29,18 +29,19 @@ class TerminalBackend final : public Backend {
   // sound. Reached from every way out; safe to call again.
   void restore();
 
-  Key read_key(const Grid& screen, bool line_input) override;
-  void delay(const Grid& screen, int ms) override;
-  void tone(int hz) override;
-  void silence() override;
-  void bell() override;
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
-  [[noreturn]] void exit(const Grid& screen, int status) override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
   void exit_note(std::string_view text) override;
+  [[noreturn]] void leave(int status) override;
 
   // For tests: the call the event loop waits in (ppoll; nullptr puts it back).
-  using Wait = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
-  static void replace_wait(Wait wait);
+  using Poll = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
+  static void replace_wait(Poll poll);
 
  private:
   struct Impl;

@@ -3,35 +3,77 @@
 #include "platform/terminal/terminal_type.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace con::term {
 
-bool usable_terminal_type(const char* term, std::string& error) {
-  if (term == nullptr || *term == '\0') {
-    error = "la variable TERM no tiene valor: no se sabe que terminal es";
-    return false;
-  }
+namespace {
+
+struct Description {
+  bool known = false;
+  bool on_paper = false;  // a hard-copy terminal
+  bool placeholder = false;  // a generic type, "unknown" and the like
+  bool addressable = false;  // can put the cursor anywhere
+};
+
+Description describe(const char* term) {
+  Description d;
   int status = 0;
   // An invalid descriptor: the description is read, the terminal is neither asked nor set.
   if (::setupterm(term, -1, &status) != OK) {
-    // 1: a hard-copy terminal; otherwise unknown (or "unknown", the generic type).
-    error = status == 1 ? std::string("el terminal ") + term + " no puede mover el cursor por la pantalla"
-                        : std::string("tipo de terminal desconocido: ") + term;
-    return false;
+    d.on_paper = d.known = status == 1;  // 1: a hard-copy terminal; otherwise unknown
+    return d;
   }
   const char* cup = ::tigetstr(const_cast<char*>("cup"));
-  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) &&
-                           ::tigetflag(const_cast<char*>("hc")) <= 0 &&
-                           ::tigetflag(const_cast<char*>("gn")) <= 0;
+  d.known = true;
+  d.on_paper = ::tigetflag(const_cast<char*>("hc")) > 0;
+  d.placeholder = ::tigetflag(const_cast<char*>("gn")) > 0;
+  d.addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && !d.on_paper && !d.placeholder;
   ::del_curterm(cur_term);
   cur_term = nullptr;
-  if (!addressable) {
+  return d;
+}
+
+}  // namespace
+
+bool usable_terminal_type(const char* term, std::string& error) {
+  if (term == nullptr || *term == '\0') {
+    error = kTermUnset;
+    return false;
+  }
+  const Description d = describe(term);
+  // "unknown", the generic type, is one that cannot address the cursor.
+  if (!d.known) {
+    error = missing_description(term);
+    return false;
+  }
+  if (!d.addressable) {
     error = std::string("el terminal ") + term + " no puede mover el cursor por la pantalla";
     return false;
   }
   return true;
+}
+
+bool shows_lines_only(const char* term) {
+  if (term == nullptr || *term == '\0') return false;
+  const Description d = describe(term);
+  return d.known && !d.placeholder && !d.addressable;
+}
+
+std::string missing_description(const char* term) {
+  // Curses says only that it found no entry; what it tried last tells nothing (the errno of
+  // one of several paths). A file that cannot be opened now could not be read then either.
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0)
+    return std::string("no se puede leer la descripcion del terminal ") + term + " (terminfo): " +
+           std::strerror(errno);
+  ::close(probe);
+  return std::string("tipo de terminal desconocido: ") + term;
 }
 
 }  // namespace con::term

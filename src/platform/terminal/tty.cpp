@@ -28,6 +28,7 @@ int g_reset_fd = -1;
 char g_reset[256];
 std::size_t g_reset_size = 0;
 int g_lock_fd = -1;  // the terminal's device, locked while this game holds it
+bool g_lock_given_up = false;  // unlocked at a stop (Ctrl-Z), not yet taken back
 // Whose turn it is to give the terminal back: nobody's yet, under way, done.
 enum Turn : int { kIdle, kUnderWay, kDone };
 std::atomic<int> g_turn{kIdle};
@@ -56,8 +57,34 @@ bool claim(int fd, std::string& error) {
       return false;
     }
     g_lock_fd = lock;
+    g_lock_given_up = false;
   }
   return true;
+}
+
+bool in_foreground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
+
+void give_up_claim() {
+  if (g_lock_fd < 0 || g_lock_given_up) return;
+  ::flock(g_lock_fd, LOCK_UN);
+  g_lock_given_up = true;
+}
+
+bool renew_claim(std::string& error) {
+  if (!g_lock_given_up) return true;
+  if (::flock(g_lock_fd, LOCK_EX | LOCK_NB) != 0) {
+    error = "otro juego ya esta usando este terminal: este sigue detenido (fg de nuevo cuando aquel termine)";
+    return false;
+  }
+  g_lock_given_up = false;
+  return true;
+}
+
+void tell(std::string_view text) {
+  std::string line = "blackjack: ";
+  line.append(text);
+  line += '\n';
+  write_all(g_stderr_copy >= 0 ? g_stderr_copy : STDERR_FILENO, line.data(), line.size());
 }
 
 bool save(int fd, std::string& error) {
@@ -95,8 +122,11 @@ bool enter_game_mode(std::string& error) {
 }
 
 void restore_modes() {
-  if (!g_saved) return;
-  while (::tcsetattr(g_fd, TCSADRAIN, &g_modes) != 0 && errno == EINTR) {
+  // Given up at a stop: the modes were given back then, and may be another game's now.
+  if (!g_saved || g_lock_given_up) return;
+  // After the output first: unless the terminal stopped taking it, when nothing is to come.
+  const int when = writes_cut_short() ? TCSANOW : TCSADRAIN;
+  while (::tcsetattr(g_fd, when, &g_modes) != 0 && errno == EINTR) {
   }
 }
 
@@ -138,8 +168,9 @@ void crash_restore() noexcept {
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, nullptr);  // async-signal-safe
   if (begin_restore()) {
-    if (g_reset_fd >= 0) write_all(g_reset_fd, g_reset, g_reset_size);
-    if (g_saved) ::tcsetattr(g_fd, TCSANOW, &g_modes);
+    // Stopped by Ctrl-Z, the game gave the terminal back already; another may hold it now.
+    if (g_reset_fd >= 0 && !g_lock_given_up) write_all(g_reset_fd, g_reset, g_reset_size);
+    if (g_saved && !g_lock_given_up) ::tcsetattr(g_fd, TCSANOW, &g_modes);
     if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
     end_restore();
   }
@@ -147,6 +178,9 @@ void crash_restore() noexcept {
 }
 
 bool begin_restore() noexcept {
+  // What the way out writes (the normal screen back, the cursor shown) waits only a while
+  // for a terminal that does not read.
+  end_writes_soon();
   int idle = kIdle;
   if (g_turn.compare_exchange_strong(idle, kUnderWay)) return true;
   // Another thread is giving the terminal back: it is done within milliseconds, as the

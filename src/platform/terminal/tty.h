@@ -13,6 +13,18 @@ namespace con::term::tty {
 // neither Ctrl-C nor a resize would reach the game), the game in its foreground (else it
 // would save the modes of whoever holds it) and no other game on it. False with a reason.
 bool claim(int fd, std::string& error);
+// Whether this game's process group is the foreground one of the terminal on `fd`.
+bool in_foreground(int fd);
+// The lock goes with the terminal's modes: a game stopped by Ctrl-Z has given them back, and
+// another game may use the terminal meanwhile. Until the lock is renewed the way out leaves
+// the terminal's modes and screen alone.
+void give_up_claim();
+// Back from the stop: the lock again. False, with the message to show, while another game
+// holds it.
+bool renew_claim(std::string& error);
+// One line, "blackjack: " and `text`, on the standard error the game started with (while it
+// runs its own goes to /dev/null).
+void tell(std::string_view text);
 
 // Remembers the modes of the terminal on `fd` as they are now. False (with a reason) when
 // `fd` is no terminal.

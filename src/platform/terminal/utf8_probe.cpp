@@ -3,12 +3,14 @@
 #include "platform/terminal/utf8_probe.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
+
+#include "console/pacing.h"
+#include "platform/terminal/write_all.h"
 
 namespace con::term {
 
@@ -18,21 +20,7 @@ namespace {
 // terminal that shows bytes), the position query, and the line wiped again.
 constexpr std::string_view kProbe = "\r\xc3\xa9\x1b[6n\r\x1b[K";
 
-std::int64_t monotonic_ms() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(w));
-  }
-  return true;
-}
+std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -56,28 +44,55 @@ std::optional<int> take_cursor_column(std::string& bytes) {
   return std::nullopt;
 }
 
+bool ends_in_part_of_a_report(std::string_view bytes) {
+  const std::size_t esc = bytes.rfind('\x1b');
+  if (esc == std::string_view::npos) return false;
+  std::string_view rest = bytes.substr(esc + 1);
+  if (rest.empty()) return true;
+  if (rest[0] != '[') return false;
+  rest.remove_prefix(1);
+  bool semicolon = false;
+  for (const char c : rest) {
+    if (c == ';' && !semicolon) {
+      semicolon = true;
+    } else if (!is_digit(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std::string& typed) {
-  if (!write_all(out_fd, kProbe)) return std::nullopt;
-  const std::int64_t deadline = monotonic_ms() + wait_ms;
+  if (!write_all(out_fd, kProbe.data(), kProbe.size())) return std::nullopt;
+  std::int64_t deadline = monotonic_ms() + wait_ms;
+  bool extended = false;
   std::string got;
   for (;;) {
     if (const auto column = take_cursor_column(got)) {
       typed += got;
       return *column == 2;
     }
-    const std::int64_t left = deadline - monotonic_ms();
+    std::int64_t left = deadline - monotonic_ms();
+    if (left <= 0 && !extended && ends_in_part_of_a_report(got)) {
+      // The answer has begun (over a slow link its pieces may come far apart): its rest
+      // gets one more wait, and the answer counts.
+      extended = true;
+      deadline += wait_ms;
+      left = deadline - monotonic_ms();
+    }
     if (left <= 0) break;
     pollfd fd{in_fd, POLLIN, 0};
     const int ready = ::poll(&fd, 1, static_cast<int>(left));
     if (ready < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (ready <= 0) break;
+    if (ready < 0) break;
+    if (ready == 0) continue;  // the wait is over, or it gets its second part
     char buffer[256];
     const ssize_t n = ::read(in_fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
     got.append(buffer, static_cast<std::size_t>(n));
   }
-  typed += got;  // a late answer is dropped by the key decoder
+  typed += got;  // an answer later still is dropped by the key decoder
   return std::nullopt;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page around the game, joined to the front of blackjack.js: the canvas, the keys and
-// the touch keypad, the speaker on Web Audio, the buttons. Events only queue keys and wake
-// the game's pending wait; the game calls in here, and is called only to start a game.
+// the touch keypad, the speaker on Web Audio, the buttons, the lines read aloud. Events only
+// queue keys and wake the game's pending wait; the game calls in here, and is called only to
+// start a game.
 Module.page = (function () {
   'use strict';
-  const WIDTH = 720, HEIGHT = 400;
   const STATES = ['running', 'key', 'line', 'over'];
   // A tone is scheduled this far behind the game's timeline, so that one asked for a little
   // late (a timer that fired late) still gets its full length on the audio clock.
@@ -16,6 +16,9 @@ Module.page = (function () {
   const again = document.getElementById('again');
   const fullscreen = document.getElementById('fullscreen');
   const cursor = document.getElementById('cursor');
+  // The picture's geometry, as the module gives it before its first frame: the frame's size
+  // in pixels, a cell's, and the cell's rows the underline cursor covers.
+  let geometry = null;
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
   const status = window.blackjack = {
@@ -25,28 +28,41 @@ Module.page = (function () {
 
   // ---- the underline cursor
   // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
-  // was first shown. The browser runs the blink on the cursor's own layer: the game sleeps
-  // without a deadline at a line prompt, and the canvas is not repainted.
+  // was first shown. The page blinks it by itself on the cursor's own layer: the game sleeps
+  // without a deadline at a line prompt, and the screen's canvas is not repainted. A timer
+  // sets the layer's opacity at each change of phase; a running animation would keep the
+  // compositor and the GPU process ticking at the display's rate in between.
   const CURSOR_PERIOD_MS = 32 * 1000 / 70;
   const cursorContext = cursor.getContext('2d');
-  let blink = null, drawn = null;
+  let blinkOrigin = null, blinkTimer = null, drawn = null;
+  function blinkPhase() {
+    const into = (performance.now() - blinkOrigin) % CURSOR_PERIOD_MS;
+    const on = into < CURSOR_PERIOD_MS / 2;
+    cursor.style.opacity = on ? '1' : '0';
+    const left = (on ? CURSOR_PERIOD_MS / 2 : CURSOR_PERIOD_MS) - into;
+    // A timer may fire a fraction of a millisecond early: the phase is read again then.
+    blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
+  }
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
       cursor.hidden = true;
+      clearTimeout(blinkTimer);
+      blinkTimer = null;
       return;
     }
     const colour = `#${rgb.toString(16).padStart(6, '0')}`;
     if (drawn !== `${x},${y},${colour}`) {
       drawn = `${x},${y},${colour}`;
-      cursorContext.clearRect(0, 0, WIDTH, HEIGHT);
+      const g = geometry;
+      cursorContext.clearRect(0, 0, g.width, g.height);
       cursorContext.fillStyle = colour;
-      cursorContext.fillRect((x - 1) * 9, (y - 1) * 8 + 6, 9, 2);
+      cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
     }
-    if (!blink) {
-      blink = cursor.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }],
-        { duration: CURSOR_PERIOD_MS, iterations: Infinity });
+    if (blinkTimer === null || blinkOrigin !== originMs) {
+      clearTimeout(blinkTimer);
+      blinkOrigin = originMs;
+      blinkPhase();
     }
-    if (blink.startTime !== originMs) blink.startTime = originMs;
     cursor.hidden = false;
   }
 
@@ -55,7 +71,8 @@ Module.page = (function () {
   let wake = null;
 
   function press(code, at) {
-    if (status.state === 'over' || status.state === 'loading') return;
+    if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
+    heardSinceKey.length = 0;
     startAudio();
     queue.push(code);
     status.lastKeyAt = at;
@@ -67,16 +84,21 @@ Module.page = (function () {
   const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
     'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
     'F5', 'F11', 'F12']);
+  // The keys that type a control code: the module takes every code point below 32 as the
+  // console's key of that code, and maps the rest to the PC's characters. Tab is the
+  // browser's: it moves the focus (to the switch of the lines read aloud), never kept by
+  // the game.
+  const CONTROLS = new Map([['Enter', 13], ['Backspace', 8]]);
   function codeOf(key) {
-    if (key === 'Enter') return 13;
-    if (key === 'Backspace') return 8;
-    if (key === 'Tab') return 9;
+    if (CONTROLS.has(key)) return CONTROLS.get(key);
+    if (key === 'Tab') return null;
     if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
     return IGNORED.has(key) ? null : -1;
   }
   window.addEventListener('keydown', (e) => {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
     if (status.state === 'over') return;  // Enter reaches the play-again button
+    if (e.target === speech && e.key === ' ') return;  // Space turns the switch
     const code = codeOf(e.key);
     if (code === null) return;
     e.preventDefault();
@@ -96,6 +118,36 @@ Module.page = (function () {
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     press(-1, e.timeStamp);
+  });
+
+  // ---- the lines read aloud
+  // What the game shows, a line each, in the order it shows it, for screen readers: a polite
+  // live region (a log) that gets each new line as an element of its own, the newest last.
+  // Only additions are read, so the oldest elements can go and the region stays short. The
+  // switch at the start of the page turns it on, and the page remembers it.
+  const SAID_KEPT = 40;
+  const SPEECH_KEY = 'blackjack.speech';
+  const said = document.getElementById('said');
+  const speech = document.getElementById('speech');
+  const heardSinceKey = [];  // the lines of the prompt on screen, for a switch turned on at it
+  function addLines(lines) {
+    for (const text of lines) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      said.append(line);
+    }
+    while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
+  }
+  function sayLines(text) {
+    const lines = text.split('\n');
+    heardSinceKey.push(...lines);
+    heardSinceKey.splice(0, Math.max(0, heardSinceKey.length - SAID_KEPT));
+    if (speech.checked) addLines(lines);
+  }
+  try { speech.checked = localStorage.getItem(SPEECH_KEY) === 'on'; } catch (e) { /* no storage */ }
+  speech.addEventListener('change', () => {
+    try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
+    if (speech.checked) addLines(heardSinceKey);
   });
 
   // ---- the speaker
@@ -162,6 +214,32 @@ Module.page = (function () {
     Module.ccall('bj_play', 'number', [], [], { async: true });
   }
   Module.onRuntimeInitialized = play;
+
+  // ---- a game that cannot load
+  // Opened from the disk (a double click on index.html), the browser fetches no WebAssembly:
+  // the loader's promise fails with nobody to catch it (nor an event for the page, the
+  // script's origin not being the page's), and the page would stay black with the reason in
+  // the console only. It says on the page what to do instead.
+  const notice = document.getElementById('notice');
+  const module = new URL('blackjack.wasm', document.currentScript ? document.currentScript.src : location.href);
+  function cannotLoad(reason) {
+    if (status.state !== 'loading') return;
+    status.state = 'failed';
+    notice.replaceChildren();
+    if (location.protocol === 'file:') {
+      const code = (text) => Object.assign(document.createElement('code'), { textContent: text });
+      notice.append('Abierto desde el disco, el navegador no deja cargar el juego. Sirve esta carpeta con un servidor web (en ella, ',
+        code('python3 -m http.server'), ', o ', code('make web-play'), ' desde el código fuente) y abre su dirección, ',
+        code('http://localhost:8000/'), '.');
+    } else {
+      notice.textContent = `No se pudo cargar el juego: ${reason}. Vuelve a cargar la página.`;
+    }
+    notice.hidden = false;
+  }
+  Module.onAbort = (what) => cannotLoad(what);
+  window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
+  // Whether this browser reads the module from the disk at all; where it does, the game plays.
+  if (location.protocol === 'file:') fetch(module).catch((e) => cannotLoad(e.message));
   again.addEventListener('click', () => {
     again.blur();
     if (status.state === 'over') play();
@@ -206,14 +284,22 @@ Module.page = (function () {
   });
 
   return {
+    layout(g) {
+      geometry = g;
+      for (const c of [canvas, cursor]) {
+        if (c.width !== g.width) c.width = g.width;
+        if (c.height !== g.height) c.height = g.height;
+      }
+    },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
-      if (w === WIDTH && h === HEIGHT) {
-        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
+      const width = geometry.width, height = geometry.height;
+      if (w === width && h === height) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
       } else {
         const part = new ImageData(w, h);
         for (let row = 0; row < h; row++) {
-          const from = rgba + ((y + row) * WIDTH + x) * 4;
+          const from = rgba + ((y + row) * width + x) * 4;
           part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
         }
         context.putImageData(part, x, y);
@@ -223,6 +309,7 @@ Module.page = (function () {
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
+    say: sayLines,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },
     waitForKey(timeoutMs) {

@@ -6,6 +6,10 @@
 #include <emscripten.h>
 
 // clang-format off
+EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows), {
+  Module.page.layout({width: width, height: height, cellWidth: cell_width, cellHeight: cell_height,
+                      cursorRow: cursor_row, cursorRows: cursor_rows});
+});
 EM_JS(void, bj_present, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   Module.page.present(rgba, x, y, w, h);
 });
@@ -13,6 +17,7 @@ EM_JS(void, bj_set_state, (int state), { Module.page.setState(state); });
 EM_JS(void, bj_cursor, (int x, int y, std::uint32_t rgb, double origin_ms), {
   Module.page.cursor(x, y, rgb, origin_ms);
 });
+EM_JS(void, bj_say, (const char* utf8_lines), { Module.page.say(UTF8ToString(utf8_lines)); });
 EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
@@ -25,9 +30,13 @@ EM_JS(double, bj_calendar_ms, (), { return Date.now(); });
 
 namespace con::web::page {
 
+void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows) {
+  bj_layout(width, height, cell_width, cell_height, cursor_row, cursor_rows);
+}
 void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(rgba, x, y, w, h); }
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y, rgb, origin_ms); }
+void say(const char* utf8_lines) { bj_say(utf8_lines); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
 void tone(int hz, double at_ms) { bj_tone(hz, at_ms); }

@@ -7,6 +7,10 @@
 
 namespace con::web::page {
 
+// The picture's geometry, for the page's canvas and cursor: the frame's size, a cell's, and
+// the pixel rows of the cell that the underline cursor covers.
+void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows);
+
 // What the game is doing, for the page's buttons (and for the tests that drive it).
 enum class State { Running = 0, Key = 1, Line = 2, Over = 3 };
 
@@ -17,8 +21,12 @@ void set_state(State state);
 // first shown at `origin_ms`; x = 0 hides it.
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 
-// The oldest key typed and not yet taken: a Unicode code point (13 Enter, 8 Backspace,
-// 9 Tab), kSpecial for a key that types nothing, or kNone.
+// New lines of the game's transcript for the page's live region, as UTF-8 text, one line
+// after each line feed.
+void say(const char* utf8_lines);
+
+// The oldest key typed and not yet taken: a Unicode code point (the control keys Enter,
+// Backspace and Tab as their own codes), kSpecial for a key that types nothing, or kNone.
 inline constexpr int kSpecial = -1;
 inline constexpr int kNone = -2;
 int take_key();

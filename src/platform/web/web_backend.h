@@ -1,55 +1,47 @@
 // SPDX-License-Identifier: MIT
-// The backend of the browser page: the raster on a canvas, keys from the page's queue,
+// The device of the browser page: the raster on a canvas, keys from the page's queue,
 // delays and key waits as suspensions of the game (Asyncify), tones on Web Audio.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "console/backend.h"
-#include "console/pacing.h"
-#include "platform/web/frame_cache.h"
+#include "console/device.h"
+#include "console/frame_cache.h"
+#include "platform/web/page_bridge.h"
 
 namespace con::web {
 
-// Thrown by exit(): it unwinds the game's call tree back to the page's entry.
+// Thrown by leave(): it unwinds the game's call tree back to the page's entry.
 struct GameOver {
   int status;
 };
 
-class WebBackend final : public Backend {
+class WebBackend final : public Device {
  public:
-  // A new game: nothing shown yet, the timeline fresh.
+  // Tells the page the geometry of the picture it shows.
+  WebBackend();
+  // A new game: nothing shown yet.
   void restart();
 
-  Key read_key(const Grid& screen, bool line_input) override;
-  void delay(const Grid& screen, int ms) override;
-  void tone(int hz) override;
-  void silence() override;
-  void bell() override;
+  Traits traits() const override;
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
-  [[noreturn]] void exit(const Grid& screen, int status) override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
+  [[noreturn]] void leave(int status) override;
 
  private:
-  // Puts the screen on the canvas in its blink phase at this moment, and the page's cursor
-  // over it if `cursor`; returns whether a character blinks, i.e. needs another frame later.
-  bool show(const Grid& screen, bool cursor);
   std::optional<Key> take_key();
-  // The point of the monotonic timeline the game is at: the end of the delay it last
-  // waited for while delays follow one another, else the first tone since, else now.
-  double timeline_ms() const;
-  // A tone outside a run of delays starts the timeline: the delay after it counts from the
-  // tone's start, so that the tone lasts exactly that delay.
-  void anchor();
+  // The transcript's new lines to the page, which reads them aloud if the player asks.
+  void say();
 
-  FrameCache frames_;
-  Pacing pacing_;
-  bool chained_ = false;
-  double last_deadline_ms_ = 0;
-  bool anchored_ = false;
-  double anchor_ms_ = 0;
-  double origin_ms_ = 0;  // when the screen was first shown: the blink's time zero
-  bool shown_once_ = false;
+  raster::FrameCache frames_;
+  page::State state_ = page::State::Running;  // as the page was last told
+  bool cursor_shown_ = false;
 };
 
 }  // namespace con::web

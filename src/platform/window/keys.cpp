@@ -8,9 +8,6 @@ namespace con::window {
 
 namespace {
 
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
-
 bool is_modifier(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
@@ -55,9 +52,9 @@ KeyDown from_key_down(const SDL_Keysym& keysym) {
     case SDLK_BACKSPACE:
       return {Command::None, Key::character(kBackspace)};
     case SDLK_TAB:
-      return {Command::None, Key::character('\t')};
+      return {Command::None, Key::character(kTab)};
     case SDLK_ESCAPE:
-      return {Command::None, Key::character(0x1B)};
+      return {Command::None, Key::character(kEscape)};
     case SDLK_DELETE:
       return {Command::None, Key::special()};
     default:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/raster.h"
+#include "platform/window/display.h"
 
 namespace con::window {
 
@@ -101,6 +102,9 @@ void Picture::refit() {
 void Picture::toggle_fullscreen() {
   if (window_ == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  // Asked where nobody grants it, SDL waits a tenth of a second for an answer that never
+  // comes and then takes the screen's size for the window's: window and picture stay.
+  if (!full && !grants_fullscreen(window_)) return;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   refit();

@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The window's event loop: it sleeps in SDL's event wait up to the next deadline (the end
-// of a delay, the next cursor or blink phase), draws only at the game's blocking points,
-// and repaints from the last frame when the window asks.
+// The window's event loop: it sleeps in SDL's event wait up to the session's deadline (the
+// end of a delay, the next cursor or blink phase), draws what the session presents, and
+// repaints from the last frame when the window asks.
 #include "platform/window/window_backend.h"
 
 #include <SDL.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
-#include <optional>
-#include <utility>
 #include <vector>
 
+#include "console/frame_cache.h"
 #include "console/pacing.h"
 #include "console/raster.h"
+#include "platform/sdl_audio/exit_guard.h"
+#include "platform/sdl_audio/sdl_hints.h"
 #include "platform/sdl_audio/sdl_speaker.h"
+#include "platform/window/display.h"
 #include "platform/window/keys.h"
 #include "platform/window/picture.h"
 
@@ -30,22 +30,9 @@ namespace {
 constexpr const char* kTitle = "BLACK JACK";
 constexpr std::int64_t kNsPerMs = 1'000'000;
 
-WindowBackend* g_running = nullptr;  // closed by atexit if nothing else did
-
-void restore_at_exit() {
-  if (g_running != nullptr) g_running->restore();
-}
-
 bool set_in_environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
-}
-
-bool any_cell_blinks(const Grid& grid) {
-  for (int y = 1; y <= Grid::kRows; ++y)
-    for (int x = 1; x <= Grid::kCols; ++x)
-      if (grid.at(x, y).attr & 0x80) return true;
-  return false;
 }
 
 // Sleeps `ns` (under a millisecond) where SDL's wait, counted in milliseconds, cannot.
@@ -59,88 +46,17 @@ void sleep_ns(std::int64_t ns) {
 
 struct WindowBackend::Impl {
   bool running = false;
-  bool sound_closed = true;  // false: the sound device's threads are stuck, see leave()
   window::Picture picture;
+  raster::FrameCache frames;  // the grid on show, in each phase it has been shown in
   SdlSpeaker speaker;
-  Pacing pacing;
-  std::deque<Key> keys;  // typed ahead, waiting for a read
+  ExitGuard guard{[this] { restore(); }};
+  std::vector<Key> keys;  // typed since the last wait handed them over
 
-  // What is on show: the grid, whether the cursor is, and the phase it was drawn in.
-  Grid shown;
-  bool drawn = false;
-  bool cursor = false;
-  bool blinks = false;
-  raster::Phase phase;
-  std::int64_t epoch_ns = 0;  // the first frame: the display's phases count from it
-  // The grid on show drawn in each phase it has been shown in: a blink draws nothing anew.
-  std::vector<std::pair<raster::Phase, std::vector<std::uint8_t>>> frames;
-
-  std::int64_t elapsed_ms(std::int64_t now_ns) const { return (now_ns - epoch_ns) / kNsPerMs; }
-
-  raster::Phase phase_now(std::int64_t now_ns) const {
-    raster::Phase p = raster::phase_at(elapsed_ms(now_ns), cursor);
-    if (!blinks) p.blink_shown = true;
-    if (!cursor) p.cursor_on = false;
-    return p;
-  }
-
-  // The next moment the picture changes by itself; -1 when it never does.
-  std::int64_t next_phase_ns(std::int64_t now_ns) const {
-    if (!drawn || (!cursor && !blinks)) return -1;
-    const std::int64_t elapsed = elapsed_ms(now_ns);
-    return epoch_ns + (elapsed + raster::ms_to_next_phase(elapsed, cursor)) * kNsPerMs;
-  }
-
-  const std::vector<std::uint8_t>& frame_in(raster::Phase p) {
-    for (const auto& [drawn_in, frame] : frames)
-      if (drawn_in == p) return frame;
-    frames.emplace_back(p, std::vector<std::uint8_t>(raster::kFrameBytes));
-    raster::draw(shown, p, frames.back().second);
-    return frames.back().second;
-  }
-
-  // The phase changed on the same grid: without blinking characters only the cursor's
-  // cell can differ.
-  void draw(bool same_grid) {
-    std::optional<window::Box> changed;
-    if (same_grid && !blinks)
-      changed = window::Box{(shown.cursor_x() - 1) * raster::kCellWidth, (shown.cursor_y() - 1) * raster::kCellHeight,
-                            raster::kCellWidth, raster::kCellHeight};
-    picture.show(frame_in(phase), changed);
-  }
-
-  // A blocking point: shows `grid` unless exactly that is on show already.
-  void show(const Grid& grid, bool with_cursor) {
-    const std::int64_t now = monotonic_ns();
-    if (!drawn) epoch_ns = now;
-    const bool same = drawn && grid == shown && with_cursor == cursor;
-    const bool same_grid = drawn && grid == shown;
-    if (!same) {
-      if (!same_grid) frames.clear();
-      shown = grid;
-      cursor = with_cursor;
-      blinks = any_cell_blinks(grid);
-    }
-    const raster::Phase p = phase_now(now);
-    if (same && p == phase) return;
-    phase = p;
-    drawn = true;
-    draw(same_grid);
-  }
-
-  void follow_phase() {
-    if (!drawn) return;
-    const raster::Phase p = phase_now(monotonic_ns());
-    if (p == phase) return;
-    phase = p;
-    draw(true);
-  }
-
-  // Waits for events until `until_ns` (-1: no limit), takes every one that came, and keeps
-  // the cursor and blink phases. A delay's end is kept to the nanosecond (SDL waits in whole
-  // milliseconds, the rest is slept); a phase's to the millisecond, the display's own grain.
-  void pump(std::int64_t until_ns) {
-    const std::int64_t phase_ns = next_phase_ns(monotonic_ns());
+  // Waits for events until `until_ns` (the end of a delay, -1: none) or `phase_ns` (-1:
+  // none), and takes every one that came. A delay's end is kept to the nanosecond (SDL waits
+  // in whole milliseconds, the rest is slept); a phase's to the millisecond, the display's
+  // own grain.
+  void pump(std::int64_t until_ns, std::int64_t phase_ns) {
     const bool precise = until_ns >= 0 && (phase_ns < 0 || until_ns <= phase_ns);
     if (!precise && phase_ns >= 0) until_ns = phase_ns;
     SDL_Event event;
@@ -148,7 +64,7 @@ struct WindowBackend::Impl {
     if (until_ns < 0) {
       got = SDL_WaitEvent(&event);
     } else {
-      const std::int64_t left = until_ns - monotonic_ns();
+      const std::int64_t left = until_ns - con::monotonic_ns();
       const std::int64_t ms = precise ? left / kNsPerMs : (left + kNsPerMs - 1) / kNsPerMs;
       if (ms > 0) {
         got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
@@ -161,13 +77,11 @@ struct WindowBackend::Impl {
       handle(event);
       got = SDL_PollEvent(&event);
     }
-    follow_phase();
   }
 
   void handle(const SDL_Event& event);
-  [[noreturn]] void quit();
+  [[noreturn]] void quit() { guard.leave(0); }
   void restore();
-  [[noreturn]] void leave(int status) const;
 };
 
 void WindowBackend::Impl::handle(const SDL_Event& event) {
@@ -197,21 +111,6 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
   }
 }
 
-void WindowBackend::Impl::quit() {
-  restore();
-  leave(0);
-}
-
-// A sound thread stuck in the device may hold locks that exit() would wait for (the disk
-// driver's stdio stream), or run on while the statics it uses are destroyed.
-void WindowBackend::Impl::leave(int status) const {
-  if (!sound_closed) {
-    std::fflush(stdout);
-    ::_exit(status);
-  }
-  std::exit(status);
-}
-
 void WindowBackend::Impl::restore() {
   if (!running) return;
   running = false;
@@ -220,15 +119,12 @@ void WindowBackend::Impl::restore() {
   // quit syncs SDL's second X connection, on which a wake-up message to the window just
   // closed may be refused only now (BadWindow), and Xlib's default handler would then end
   // the game with status 1. So the sound does not take SDL down with it either.
-  sound_closed = speaker.stop();
+  guard.close(speaker);
 }
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
 
-WindowBackend::~WindowBackend() {
-  restore();
-  if (g_running == this) g_running = nullptr;
-}
+WindowBackend::~WindowBackend() { restore(); }
 
 bool WindowBackend::display_present() {
   return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY");
@@ -237,12 +133,10 @@ bool WindowBackend::display_present() {
 bool WindowBackend::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  // The speaker's thread sets these same hints when it opens the sound; set here first,
+  // The speaker's thread sets the game's hints too when it opens the sound; set here first,
   // its settings change nothing that this thread reads meanwhile. SIGINT and SIGTERM keep
   // their usual meaning: nothing of the terminal needs restoring.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, "blackjack");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
+  set_sdl_hints();
   // A game waiting at a prompt is no reason to keep the screen awake, nor to switch off
   // the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -250,8 +144,13 @@ bool WindowBackend::start(std::string& error) {
   // The picture goes to the display as it is, rectangle by rectangle: through a GPU
   // texture every blink of the cursor would upload the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no se puede abrir la ventana: ") + SDL_GetError();
+  // The game needs no compose sequences, and Xlib's parse of the locale's table (thousands of
+  // lines for UTF-8) was ten of the first frame's 25 ms. Only where SDL takes X11 (a display
+  // and no driver asked for, so X11 comes first): on Wayland, xkbcommon finds an empty table
+  // unreadable and says so.
+  if (set_in_environment("DISPLAY") && !set_in_environment("SDL_VIDEODRIVER"))
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (!window::open_display(error)) {
     SDL_Quit();
     return false;
   }
@@ -261,54 +160,52 @@ bool WindowBackend::start(std::string& error) {
     return false;
   }
   SDL_StartTextInput();
-  static const bool registered = std::atexit(restore_at_exit) == 0;
-  (void)registered;
+  d.guard.arm();
   sigset_t none;
   sigemptyset(&none);  // no signal is the window's to wait on
   d.speaker.start(none);
   d.running = true;
-  g_running = this;
   return true;
 }
 
 void WindowBackend::restore() { impl_->restore(); }
 
-Key WindowBackend::read_key(const Grid& screen, bool line_input) {
-  Impl& d = *impl_;
-  d.pacing.interrupt();
-  if (!d.running) return Key::end();
-  d.show(screen, line_input);
-  for (;;) {
-    if (!d.keys.empty()) {
-      const Key key = d.keys.front();
-      d.keys.pop_front();
-      return key;
-    }
-    d.pump(-1);
-  }
+Device::Traits WindowBackend::traits() const {
+  Traits traits;
+  traits.blink_phases = true;
+  traits.cursor_phases = true;
+  return traits;
 }
 
-void WindowBackend::delay(const Grid& screen, int ms) {
+void WindowBackend::present(const Frame& frame) {
   Impl& d = *impl_;
   if (!d.running) return;
-  d.show(screen, false);
-  const std::int64_t deadline = d.pacing.next_deadline(monotonic_ns(), ms);
-  while (deadline - monotonic_ns() > 0) d.pump(deadline);
+  const raster::FrameCache::Update update = d.frames.show(frame.grid, frame.phase);
+  if (!update.changed.empty()) d.picture.show({update.rgba, raster::kFrameBytes}, update.changed);
 }
 
-void WindowBackend::tone(int hz) { impl_->speaker.set(hz); }
+Wake WindowBackend::wait(const Wait& wait) {
+  Impl& d = *impl_;
+  if (!d.running) return Wake::end();  // the window is closed: no key comes again
+  Wake wake;
+  const bool delay = wait.what == Awaiting::Time;
+  if (delay && wait.until_ns - con::monotonic_ns() <= 0) return wake;
+  d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
+  wake.keys.swap(d.keys);
+  return wake;
+}
 
-void WindowBackend::silence() { impl_->speaker.set(0); }
+std::int64_t WindowBackend::monotonic_ns() { return con::monotonic_ns(); }
+
+void WindowBackend::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
+
+void WindowBackend::silence(std::int64_t) { impl_->speaker.set(0); }
 
 // A window has no bell of its own; the game never rings one.
 void WindowBackend::bell() {}
 
 std::int64_t WindowBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void WindowBackend::exit(const Grid& screen, int status) {
-  if (impl_->running) impl_->show(screen, false);
-  restore();
-  impl_->leave(status);
-}
+void WindowBackend::leave(int status) { impl_->guard.leave(status); }
 
 }  // namespace con

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The backend of the window edition: the screen drawn as the VGA card showed it, in an SDL
+// The device of the window edition: the screen drawn as the VGA card showed it, in an SDL
 // window, keys from the window, the speaker on the sound card.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "console/backend.h"
+#include "console/device.h"
 
 namespace con {
 
-class WindowBackend final : public Backend {
+class WindowBackend final : public Device {
  public:
   WindowBackend();
   ~WindowBackend() override;
@@ -25,13 +25,15 @@ class WindowBackend final : public Backend {
   // Closes the window and the sound. Reached from every way out; safe to call again.
   void restore();
 
-  Key read_key(const Grid& screen, bool line_input) override;
-  void delay(const Grid& screen, int ms) override;
-  void tone(int hz) override;
-  void silence() override;
-  void bell() override;
+  Traits traits() const override;
+  void present(const Frame& frame) override;
+  Wake wait(const Wait& wait) override;
+  std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
-  [[noreturn]] void exit(const Grid& screen, int status) override;
+  void tone(int hz, std::int64_t at_ns) override;
+  void silence(std::int64_t at_ns) override;
+  void bell() override;
+  [[noreturn]] void leave(int status) override;
 
  private:
   struct Impl;

@@ -181,6 +181,29 @@ TEST(KeyDecoderTest, TheWaitCountsFromTheStartOfTheHeldBackBytes) {
   EXPECT_EQ(show(decoder.tick(105 + KeyDecoder::kSequenceWaitMs)), "<0x1B>");
 }
 
+TEST(KeyDecoderTest, AnEscAheadOfTheRestOverASlowLinkStillBeginsItsSequence) {
+  // Over SSH the Esc may come tens of milliseconds ahead of the rest: a paste of "1" and
+  // Enter at a menu, a cursor position report, an arrow key.
+  const struct {
+    const char* what;
+    std::int64_t gap_ms;
+    std::string rest;
+    std::string keys;
+  } cases[] = {
+      {"a paste 20 ms behind", 20, "[200~1\x1b[201~\r", "1<0x0D>"},
+      {"a paste 60 ms behind", 60, "[200~1\x1b[201~\r", "1<0x0D>"},
+      {"a cursor position report", 90, "[1;2R", ""},
+      {"an arrow", 99, "[A", "<special>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder;
+    EXPECT_EQ(show(decoder.feed("\x1b", 1000)), "");
+    EXPECT_EQ(show(decoder.tick(1000 + c.gap_ms)), "");
+    EXPECT_EQ(show(decoder.feed(c.rest, 1000 + c.gap_ms)), c.keys);
+  }
+}
+
 // What terminals send of their own accord or in answer to a query, each with a name.
 const struct {
   const char* what;

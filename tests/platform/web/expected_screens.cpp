@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Plays the game on the headless console with typed keys and prints, as JSON, what the page
 // must show for the same keys and calendar second: the screen at every key read and at the
-// exit, the tones, the time the game spent in delays before each read, and the raster's own
-// font and palette to decode the page's canvas with.
+// exit, the tones, the time the game spent in delays before each read, the lines the page
+// reads aloud (and how many of them before each read), and the raster's own font and palette
+// to decode the page's canvas with.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 
 #include "console/font.h"
 #include "console/headless.h"
+#include "console/line_text.h"
 #include "console/palette.h"
 #include "console/raster.h"
 #include "deck/nodo.h"
+#include "support/listener.h"
 #include "support/scripted_game.h"
 
 namespace {
@@ -107,6 +110,24 @@ std::string font_json() {
   return json + "]";
 }
 
+// A JSON string of UTF-8 text.
+std::string quoted(std::string_view text) {
+  std::string json = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
 std::string palette_json() {
   std::string json = "[";
   for (const con::Rgb& c : con::kVgaPalette)
@@ -140,7 +161,12 @@ int main(int argc, char** argv) {
     else
       backend.type(std::string_view(&k, 1));
   }
-  testing_support::play_scripted(backend);
+  testing_support::Listener listener(backend);
+  testing_support::play_scripted(listener);
+  std::string lines;
+  for (const std::string& line : listener.lines)
+    lines += (lines.empty() ? "" : ",\n") + quoted(con::cp437_to_utf8(line));
+  std::size_t read = 0;  // the key reads so far, each with the lines heard before it
 
   std::string waits, tones, exit;
   std::int64_t delayed = 0;  // ms of delays since the last read
@@ -166,8 +192,10 @@ int main(int argc, char** argv) {
         end_tone(e.at_ms);
         break;
       case con::Event::Kind::KeyWait:
+        ++read;
         if (e.value == -2) break;  // the script ran out: the page would wait here for ever
         waits += (waits.empty() ? "" : ",\n") + std::string("{\"at\":") + std::to_string(e.at_ms) +
+                 ",\"heard\":" + std::to_string(listener.heard_at_read[read - 1]) +
                  ",\"delayed\":" + std::to_string(delayed) + ",\"key\":" + std::to_string(e.value) +
                  ",\"cursor\":[" + std::to_string(e.screen->cursor_x()) + "," +
                  std::to_string(e.screen->cursor_y()) + "],\"cells\":\"" + cells(*e.screen) + "\"}";
@@ -182,8 +210,8 @@ int main(int argc, char** argv) {
         break;
     }
   }
-  std::printf("{\"font\":%s,\n\"palette\":%s,\n\"tones\":[%s],\n\"exit\":%s,\n\"waits\":[\n%s]}\n",
+  std::printf("{\"font\":%s,\n\"palette\":%s,\n\"tones\":[%s],\n\"exit\":%s,\n\"lines\":[\n%s],\n\"waits\":[\n%s]}\n",
               font_json().c_str(), palette_json().c_str(), tones.c_str(),
-              exit.empty() ? "null" : exit.c_str(), waits.c_str());
+              exit.empty() ? "null" : exit.c_str(), lines.c_str(), waits.c_str());
   return 0;
 }

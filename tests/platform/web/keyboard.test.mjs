@@ -82,6 +82,12 @@ test('the full-screen button covers no cell of the screen unless the pointer jus
   assert.equal((await shown()).opacity, 0, 'gone again after two seconds');
 });
 
+test('the page downloads the module once: the head\'s preload is what the script\'s fetch takes', async () => {
+  const loads = await game.page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.name.endsWith('/blackjack.wasm')).map((e) => e.initiatorType));
+  assert.deepEqual(loads, ['link']);
+});
+
 test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
   assert.deepEqual(game.errors, []);
   const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The page's frames: what the canvas is sent when the screen, the cursor or the blink changes.
-#include "platform/web/frame_cache.h"
+// The frames of the pixel devices: what the picture is sent when the screen, the cursor or the
+// blink changes.
+#include "console/frame_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace r = con::raster;
-using con::web::FrameCache;
-using con::web::Rect;
+using con::raster::FrameCache;
+using Rect = con::raster::Area;
 
 namespace {
 

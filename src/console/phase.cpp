@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The blink and cursor phases on the display's 70 Hz frame clock.
+#include "console/phase.h"
+
+#include <algorithm>
+
+namespace con::raster {
+
+namespace {
+
+// The display runs at 70 frames a second; frame n starts at n * 1000 / 70 ms (the card's
+// 70.086 Hz rounded to the 70 the blink and cursor periods are counted in). The blink phase
+// thus lasts 457.14 ms, the cursor's 228.57 ms.
+constexpr std::int64_t kFramesPerSecond = 70;
+constexpr std::int64_t kBlinkFrames = 32;
+constexpr std::int64_t kCursorFrames = 16;
+
+std::int64_t frame_at(std::int64_t elapsed_ms) {
+  return std::max<std::int64_t>(elapsed_ms, 0) * kFramesPerSecond / 1000;
+}
+
+// The first whole millisecond at which frame `frame` has begun.
+std::int64_t ms_of_frame(std::int64_t frame) {
+  return (frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+}
+
+}  // namespace
+
+Phase phase_at(std::int64_t elapsed_ms, bool cursor) {
+  const std::int64_t frame = frame_at(elapsed_ms);
+  return {(frame / kBlinkFrames) % 2 == 0, cursor && (frame / kCursorFrames) % 2 == 0};
+}
+
+std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor) {
+  // Every blink change is also a cursor change (32 = 2 x 16).
+  const std::int64_t period = cursor ? kCursorFrames : kBlinkFrames;
+  const std::int64_t next = (frame_at(elapsed_ms) / period + 1) * period;
+  return ms_of_frame(next) - elapsed_ms;
+}
+
+}  // namespace con::raster

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// What changes with time on a VGA text screen: the blink of characters and of the cursor,
+// counted in frames of its 70 Hz display. Pure, and without the font: the session keeps the
+// phases for every device that draws them.
+#pragma once
+
+#include <cstdint>
+
+namespace con::raster {
+
+struct Phase {
+  bool blink_shown = true;  // characters with the blink bit are drawn (else only background)
+  bool cursor_on = false;   // the underline cursor is drawn at the grid's cursor
+  bool operator==(const Phase&) const = default;
+};
+
+// The phase `elapsed_ms` after the screen was first shown. `cursor` is whether the cursor
+// is shown at all (while a line is typed). Blink flips every 32 frames (457 ms), the cursor
+// every 16 (229 ms).
+Phase phase_at(std::int64_t elapsed_ms, bool cursor);
+
+// Milliseconds from `elapsed_ms` until the phase next changes (for a backend's wait).
+std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor);
+
+}  // namespace con::raster

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// The game's output as lines: runs of characters joined where one continues the other,
+// decoration and blanks left out, a line drawn again right after itself taken down once.
+#include "console/transcript.h"
+
+#include <utility>
+
+namespace con {
+
+namespace {
+
+// Shades, box drawing and blocks: frames, card outlines, the loading bar, the farewell.
+bool decorates(std::uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
+
+// The codes that show as nothing: the blank, and 0 and 255, which show as blanks too.
+bool blank(char ch) { return ch == ' ' || ch == '\0' || ch == '\xFF'; }
+
+// The grid acts on these instead of showing them: the cursor moves (or the bell rings), so
+// whatever follows is elsewhere.
+bool control(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+
+std::string trimmed(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+}  // namespace
+
+Transcript& transcript() {
+  static Transcript t;
+  return t;
+}
+
+void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_y) {
+  if (decorating_ > 0) {
+    end_line();
+    return;
+  }
+  if (x != next_x_ || y != next_y_) end_line();
+  for (char ch : cp437) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    if (control(c))
+      end_line();
+    else
+      pending_ += decorates(c) ? ' ' : ch;
+  }
+  next_x_ = end_x;
+  next_y_ = end_y;
+}
+
+void Transcript::announce(std::string_view cp437) {
+  end_line();
+  std::string line = trimmed(cp437);
+  if (line.empty()) return;
+  last_ = line;
+  keep(std::move(line));
+}
+
+void Transcript::answered() {
+  end_line();
+  last_.clear();
+}
+
+std::vector<std::string> Transcript::take() {
+  end_line();
+  std::vector<std::string> lines;
+  lines.swap(lines_);
+  return lines;
+}
+
+void Transcript::reset() {
+  pending_.clear();
+  next_x_ = next_y_ = 0;
+  last_.clear();
+  lines_.clear();
+  // The decoration count is left alone: it belongs to the Decorative guards, which end it.
+}
+
+void Transcript::end_line() {
+  next_x_ = next_y_ = 0;
+  if (pending_.empty()) return;
+  std::string line = trimmed(pending_);
+  pending_.clear();
+  // Only blanks and decoration: an eraser, a frame, a bar. It leaves `last_` alone, so that
+  // a text shown, erased and shown again (a blink, a line falling down a frame) is one line.
+  if (line.empty() || line == last_) return;
+  last_ = line;
+  keep(std::move(line));
+}
+
+void Transcript::keep(std::string line) {
+  // A reader takes the lines at every blocking point, long before there are this many: only
+  // a screen edition, which never takes them, comes here.
+  if (lines_.size() == kKeptLines) lines_.clear();
+  lines_.push_back(std::move(line));
+}
+
+}  // namespace con

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// What the game writes, taken down as lines in the order it writes them, for players who
+// hear or feel the game instead of seeing it (a screen reader, a braille display, a pipe).
+// Frames, blocks and runs of blanks only decorate and are left out; a text the game draws
+// again over and over (a blinking message, a falling line) is taken down once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+class Transcript {
+ public:
+  // At most this many lines wait for a reader; a screen edition never takes them.
+  static constexpr std::size_t kKeptLines = 256;
+
+  // One write of either output channel, begun at (x, y) and leaving the cursor at
+  // (end_x, end_y). A write that begins where the last one left the cursor continues its
+  // line; anything else starts a new one, and so does each control code in it.
+  void write(int x, int y, std::string_view cp437, int end_x, int end_y);
+  // A line of the game's own, always taken down: what the screen shows only as pictures.
+  void announce(std::string_view cp437);
+  // The game waits for the player: what it writes next is news, even if it repeats the
+  // last line.
+  void answered();
+  // The lines since the last take, oldest first, as code page 437 text.
+  std::vector<std::string> take();
+  void reset();
+
+  // While more than zero, what the game writes only decorates (a card's face, an
+  // animation's passing frames).
+  void begin_decoration() { ++decorating_; }
+  void end_decoration() { --decorating_; }
+
+ private:
+  void end_line();
+  void keep(std::string line);
+
+  std::string pending_;
+  int next_x_ = 0;  // where a write continues the pending line
+  int next_y_ = 0;
+  std::string last_;  // the last line taken down since the player last answered
+  std::vector<std::string> lines_;
+  int decorating_ = 0;
+};
+
+// The transcript of the console's session.
+Transcript& transcript();
+
+// What the game writes while one lives only decorates. Nests.
+class Decorative {
+ public:
+  Decorative() { transcript().begin_decoration(); }
+  ~Decorative() { transcript().end_decoration(); }
+  Decorative(const Decorative&) = delete;
+  Decorative& operator=(const Decorative&) = delete;
+};
+
+// The game's own line for what the screen shows only as pictures ("Tu carta: J de picas").
+inline void announce(std::string_view cp437) { transcript().announce(cp437); }
+
+}  // namespace con

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// The line edition's event loop: the transcript's new lines written at every wait, typed lines
+// read meanwhile, the speaker, Ctrl-Z.
+#include "platform/line/line_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/line_text.h"
+#include "console/pacing.h"
+#include "console/transcript.h"
+#include "platform/line/typed_lines.h"
+#include "platform/sdl_audio/exit_guard.h"
+#include "platform/sdl_audio/sdl_speaker.h"
+
+namespace con {
+
+namespace {
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+// Ctrl-Z is noted in a pipe and taken in the event loop, which silences the speaker before
+// the game stops: stopped in the middle of a tone, the sound device would go on with it.
+// Every other signal keeps its own action: the terminal's modes are never changed, so
+// nothing needs giving back, and the sound ends with the process.
+int g_signal_pipe[2] = {-1, -1};
+
+void note_signal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+struct LineBackend::Impl {
+  bool running = false;
+  bool utf8 = false;
+  line::TypedLines typed{false};
+  SdlSpeaker speaker;
+  ExitGuard guard{[this] { leave(); }};
+  bool interrupted = false;  // stopped by Ctrl-Z since the last wait
+  std::string exit_note;
+  int stderr_copy = -1;        // standard error while the sound libraries' is /dev/null
+  bool tstp_caught = false;    // false: Ctrl-Z was ignored at start, and stays so
+  struct sigaction old_tstp {};
+  struct sigaction old_pipe {};
+
+  // The lines the game wrote since the last blocking point, out before it blocks.
+  void say() {
+    std::string out;
+    for (const std::string& line : transcript().take()) {
+      out += utf8 ? cp437_to_utf8(line) : cp437_to_ascii(line);
+      out += '\n';
+    }
+    if (!out.empty() && !write_all(kOutputFd, out))
+      fail(std::string("no se puede escribir la salida: ") + std::strerror(errno != 0 ? errno : EIO));
+  }
+
+  // Waits up to `timeout_ns` (-1: no limit) for typed input or a noted signal.
+  void pump(std::int64_t timeout_ns);
+  void read_input();
+  void suspend();
+  void catch_tstp();
+  // Speaker, standard error and signals as they were; once.
+  void leave();
+  [[noreturn]] void end(int status);
+  [[noreturn]] void fail(const std::string& reason) {
+    exit_note = reason;
+    end(1);
+  }
+};
+
+void LineBackend::Impl::pump(std::int64_t timeout_ns) {
+  pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+  timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000),
+                   static_cast<long>(timeout_ns % 1'000'000'000)};
+  const int ready = ::ppoll(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
+  if (ready < 0) {
+    // EINTR: a signal, noted in the pipe for the next round. Any other error would come
+    // back at once on every round.
+    if (errno == EINTR || errno == EAGAIN) return;
+    fail(std::string("no se puede esperar a la entrada: ") + std::strerror(errno));
+  }
+  if (fds[1].revents & POLLIN) {
+    char noted[64];
+    while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
+    }
+    suspend();
+  }
+  if (!typed.finished() && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+}
+
+void LineBackend::Impl::read_input() {
+  char buffer[4096];
+  const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+  if (n > 0) {
+    typed.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    typed.finish();
+  }
+}
+
+void LineBackend::Impl::suspend() {
+  const int hz = speaker.frequency();
+  speaker.set(0);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  ::sigaction(SIGTSTP, &stop, nullptr);
+  ::raise(SIGTSTP);  // the game stands here until it is continued
+  catch_tstp();
+  // A second Ctrl-Z typed before the first one took effect is the same one.
+  char noted[64];
+  while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
+  }
+  speaker.set(hz);
+  interrupted = true;
+}
+
+void LineBackend::Impl::catch_tstp() {
+  struct sigaction note {};
+  note.sa_handler = note_signal;
+  sigemptyset(&note.sa_mask);
+  ::sigaction(SIGTSTP, &note, nullptr);
+}
+
+void LineBackend::Impl::leave() {
+  if (!running) return;
+  running = false;
+  speaker.set(0);
+  guard.close(speaker);
+  if (stderr_copy >= 0) {
+    ::dup2(stderr_copy, STDERR_FILENO);
+    ::close(stderr_copy);
+    stderr_copy = -1;
+  }
+  if (tstp_caught) ::sigaction(SIGTSTP, &old_tstp, nullptr);
+  ::sigaction(SIGPIPE, &old_pipe, nullptr);
+}
+
+void LineBackend::Impl::end(int status) {
+  leave();
+  if (!exit_note.empty()) {
+    const std::string line = "blackjack: " + exit_note + "\n";
+    write_all(STDERR_FILENO, line);
+  }
+  guard.leave(status);
+}
+
+LineBackend::LineBackend() : impl_(std::make_unique<Impl>()) {}
+
+LineBackend::~LineBackend() { impl_->leave(); }
+
+bool LineBackend::start(std::string& error) {
+  Impl& d = *impl_;
+  if (d.running) return true;
+  if (g_signal_pipe[0] < 0 && ::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("no se puede crear una tuberia: ") + std::strerror(errno);
+    return false;
+  }
+  // The lines go out in the locale's characters; without UTF-8, in ASCII stand-ins. Nothing
+  // is asked of a terminal: the line edition sends it no escape sequence at all.
+  std::setlocale(LC_ALL, "");
+  d.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  d.typed = line::TypedLines(d.utf8);
+
+  // Every write checks for errors: a reader gone, or a sound server gone, is an EPIPE then.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &d.old_pipe);
+  ::sigaction(SIGTSTP, nullptr, &d.old_tstp);
+  d.tstp_caught = d.old_tstp.sa_handler != SIG_IGN;  // a shell without job control ignores it
+  if (d.tstp_caught) d.catch_tstp();
+
+  // The sound libraries write to standard error; on a terminal that would be read out with
+  // the game's lines.
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    d.stderr_copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (d.stderr_copy >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
+  d.speaker.start(blocked);
+  d.running = true;
+  d.guard.arm();
+  return true;
+}
+
+void LineBackend::present(const Frame& /*frame*/) {}
+
+Wake LineBackend::wait(const Wait& wait) {
+  Impl& d = *impl_;
+  if (!d.running) return Wake::end();
+  d.say();
+  Wake wake;
+  if (wait.what == Awaiting::Time) {
+    for (;;) {
+      const std::int64_t left_ns = wait.until_ns - con::monotonic_ns();
+      if (left_ns <= 0) break;
+      d.pump(left_ns);
+    }
+  } else {
+    for (;;) {
+      if (wait.what == Awaiting::Key) {
+        // A pause for any key takes a whole line, answered by its first character.
+        if (const auto key = d.typed.next_line()) wake.keys.push_back(*key);
+      } else {
+        // A line prompt gets its line whole, up to its Enter.
+        while (const auto key = d.typed.next_key()) {
+          wake.keys.push_back(*key);
+          if (key->kind == Key::Kind::Char && key->ch == kEnter) break;
+        }
+      }
+      if (!wake.keys.empty()) break;
+      if (d.typed.ended()) {
+        wake.ended = true;
+        break;
+      }
+      d.pump(-1);
+    }
+  }
+  wake.interrupted = d.interrupted;
+  d.interrupted = false;
+  return wake;
+}
+
+std::int64_t LineBackend::monotonic_ns() { return con::monotonic_ns(); }
+
+std::int64_t LineBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void LineBackend::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
+
+void LineBackend::silence(std::int64_t /*at_ns*/) { impl_->speaker.set(0); }
+
+// The game never rings the bell; a line of text has no sound of its own to give it.
+void LineBackend::bell() {}
+
+void LineBackend::leave(int status) {
+  if (impl_->running) impl_->say();
+  impl_->end(status);
+}
+
+void LineBackend::exit_note(std::string_view text) { impl_->exit_note = text; }
+
+}  // namespace con

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// Typed lines into keys: UTF-8 (or ASCII) decoded into code page 437, controls left out.
+#include "platform/line/typed_lines.h"
+
+#include <cstdint>
+
+#include "console/cp437.h"
+
+namespace con::line {
+
+namespace {
+
+constexpr std::uint8_t kEnter = '\r';
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kDelete = 0x7F;  // what most terminals send for Backspace
+constexpr std::uint8_t kTab = '\t';
+
+// One byte of a line below 0x80: the characters and the two editing controls a line may
+// carry; every other control is left out (a Ctrl-D inside a line of a file is no end).
+std::optional<Key> ascii_key(std::uint8_t b) {
+  if (b == kBackspace || b == kDelete) return Key::character(kBackspace);
+  if (b == kTab || (b >= 0x20 && b < 0x7F)) return Key::character(b);
+  return std::nullopt;
+}
+
+// The keys of one line's bytes. A byte sequence that is no UTF-8 character, or a character
+// the code page lacks, types nothing.
+std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
+  std::vector<Key> keys;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    if (lead < 0x80) {
+      if (const auto key = ascii_key(lead)) keys.push_back(*key);
+      ++i;
+      continue;
+    }
+    if (!utf8) {
+      ++i;
+      continue;
+    }
+    const int length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (!valid) {
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(length);
+    if (const auto code = cp437_from_unicode(c)) keys.push_back(Key::character(*code));
+  }
+  return keys;
+}
+
+}  // namespace
+
+void TypedLines::feed(std::string_view bytes) {
+  if (finished_) return;
+  for (char b : bytes) {
+    if (b == '\n') {
+      end_line(true);
+    } else if (partial_.size() < kMaxLineBytes) {
+      partial_ += b;
+    }
+  }
+}
+
+void TypedLines::finish() {
+  if (finished_) return;
+  if (!partial_.empty()) end_line(false);
+  finished_ = true;
+}
+
+void TypedLines::end_line(bool with_enter) {
+  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+  std::vector<Key> keys = keys_of(partial_, utf8_);
+  partial_.clear();
+  if (with_enter) keys.push_back(Key::character(kEnter));
+  if (!keys.empty()) lines_.push_back(std::move(keys));
+}
+
+std::optional<Key> TypedLines::next_key() {
+  if (lines_.empty()) return std::nullopt;
+  const Key key = lines_.front()[taken_++];
+  if (taken_ == lines_.front().size()) {
+    lines_.pop_front();
+    taken_ = 0;
+  }
+  return key;
+}
+
+std::optional<Key> TypedLines::next_line() {
+  if (lines_.empty()) return std::nullopt;
+  const Key key = lines_.front()[taken_];
+  lines_.pop_front();
+  taken_ = 0;
+  return key;
+}
+
+}  // namespace con::line
