@@ -32,7 +32,13 @@ def lines_only(binary, term):
     end = time.monotonic() + 5
     while b"\n" not in shown and time.monotonic() < end:
         if select.select([master], [], [], 0.1)[0]:
-            shown += os.read(master, 4096)
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # the game has ended (refused the type) and closed the terminal
+                break
+            if not data:
+                break
+            shown += data
     p.kill()
     _, err = p.communicate()
     os.close(master)
@@ -40,8 +46,8 @@ def lines_only(binary, term):
 
 
 def missing_entry(term):
-    """Why a type meant to be refused for what it is came out unknown: its terminfo entry is
-    not installed (Debian's base system has few; the others are in ncurses-term)."""
+    """Why a type meant for the line edition came out unknown: its terminfo entry is not
+    installed (Debian's base system has few; the others are in ncurses-term)."""
     found = subprocess.run(["infocmp", term], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL).returncode == 0
     return "" if found else \
@@ -84,8 +90,7 @@ def main(binary):
         if status != 1:
             failures.append(f"TERM={term}: status {status}, expected 1")
         if len(lines) != 1 or not lines[0].startswith("blackjack: ") or words not in lines[0]:
-            why = missing_entry(term) if term and "desconocido" not in words else ""
-            failures.append(f"TERM={term}: stderr {err!r}{why}")
+            failures.append(f"TERM={term}: stderr {err!r}")
         if shown:
             failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
         if time.monotonic() - start > 1:
@@ -93,7 +98,8 @@ def main(binary):
     for term in LINES_ONLY:
         shown, err = lines_only(binary, term)
         if shown != b"CARGANDO JUEGO\r\n" or err:
-            failures.append(f"TERM={term}: showed {shown[:60]!r}, stderr {err!r}")
+            failures.append(f"TERM={term}: showed {shown[:60]!r}, stderr {err!r}"
+                            f"{missing_entry(term)}")
     p = subprocess.run([binary, "--bogus"], capture_output=True, text=True, timeout=5)
     lines = p.stderr.splitlines()
     if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \
