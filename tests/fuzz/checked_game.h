@@ -19,6 +19,7 @@
 #include "deck/nodo.h"
 #include "game/juego.h"
 #include "mesa/estado.h"
+#include "support/device_in_front.h"
 #include "support/nodos_contados.h"
 
 namespace checked {
@@ -91,7 +92,7 @@ inline CheckedBackend*& en_curso() {
 
 // A headless device that checks the game at every delay, key read and exit, follows the deck
 // from hand to hand, and stops a game that no longer reads its input.
-class CheckedBackend final : public con::Device {
+class CheckedBackend final : public testing_support::DeviceInFront {
  public:
   struct Opciones {
     bool keep_timeline = true;  // false: the timeline is dropped as it goes (long games)
@@ -106,7 +107,8 @@ class CheckedBackend final : public con::Device {
   };
 
   explicit CheckedBackend(con::HeadlessBackend& inner) : CheckedBackend(inner, Opciones{}) {}
-  CheckedBackend(con::HeadlessBackend& inner, Opciones o) : inner_(inner), opciones_(o) {}
+  CheckedBackend(con::HeadlessBackend& inner, Opciones o)
+      : DeviceInFront(inner), inner_(inner), opciones_(o) {}
 
   // Where faults go; by default they are kept for faults().
   void on_fault(std::function<void(const std::string&)> f) { on_fault_ = std::move(f); }
@@ -143,13 +145,6 @@ class CheckedBackend final : public con::Device {
   con::Wake wait(const con::Wait& wait) override {
     return wait.what == con::Awaiting::Time ? pausa(wait) : lectura(wait);
   }
-
-  std::int64_t monotonic_ns() override { return inner_.monotonic_ns(); }
-  std::int64_t calendar_seconds() override { return inner_.calendar_seconds(); }
-  void tone(int hz, std::int64_t at_ns) override { inner_.tone(hz, at_ns); }
-  void silence(std::int64_t at_ns) override { inner_.silence(at_ns); }
-  void bell() override { inner_.bell(); }
-  void exit_note(std::string_view text) override { inner_.exit_note(text); }
 
   [[noreturn]] void leave(int status) override {
     const con::Grid& screen = *pantalla_;
