@@ -55,7 +55,8 @@ web-play: web
 	node tools/web_serve.mjs build-web $(PORT)
 
 # Plays one scripted game in a pseudo-terminal and prints the performance table, times the
-# raster of a full frame, then plays the same game in the window under Xvfb.
+# raster of a full frame, plays the same game in the page and in the window under Xvfb, then
+# measures the whole-game fuzzer's games a second on one core.
 .PHONY: bench
 bench: SETUP = bench
 bench: build web tests/platform/web/node_modules/.package-lock.json
@@ -63,6 +64,7 @@ bench: build web tests/platform/web/node_modules/.package-lock.json
 	./$(BUILD)/bench_raster
 	@EXPECTED_SCREENS=$(BUILD)/tests/platform/web/expected_screens node tools/bench_web.mjs
 	/usr/bin/python3 tools/window_bench.py $(BUILD)
+	@tools/fuzz.sh speed
 
 # Reliability (docs/reliability.md): the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (but the browser's tests: the page's WebAssembly is not sanitized),

@@ -24,8 +24,9 @@ declare -A sets=(
   # The Debian package: its build, its shared-library dependencies, lintian, and the checks
   # of its software-centre entry and desktop entry.
   [package]="@play dpkg-dev lintian file appstream desktop-file-utils"
-  # The performance table in a pseudo-terminal, in the window, and the browser edition's.
-  [bench]="@play python3-pyte @web-test @window"
+  # The performance table in a pseudo-terminal, in the window, and the browser edition's; the
+  # whole-game fuzzer's speed.
+  [bench]="@play python3-pyte @web-test @window @fuzz"
   # The browser edition (`make web`): Debian's emscripten, which works offline; gzip and
   # brotli for the compressed copies of its files.
   [web]="@play emscripten gzip brotli"

@@ -7,9 +7,15 @@
 # build-fuzz/TARGET/artifacts/ and can be replayed with build-fuzz/tests/fuzz/TARGET FILE.
 # First, the whole-game fuzzer's speed on one core (FUZZ_SPEED_SECONDS, default 10; 0 skips
 # it): one worker from the seeds, its games a second against the goal of 1,500.
+# `tools/fuzz.sh speed` measures only that (make bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+speed_only=false
+if [ "${1:-}" = speed ]; then
+  speed_only=true
+  shift
+fi
 seconds=${1:-60}
 dir=build-fuzz
 jobs=${JOBS:-$(nproc)}
@@ -26,11 +32,15 @@ targets=(
 # with BLACKJACK_SANITIZE.
 coverage="-fsanitize=fuzzer-no-link"
 coverage+=" -fsanitize-coverage-ignorelist=$PWD/tests/fuzz/coverage-ignore.txt"
+# The list's checksum among the flags: the build does not know the list is an input, and a
+# changed list must rebuild what it instruments.
+coverage+=" -DBLACKJACK_COVERAGE_IGNORED=$(cksum <tests/fuzz/coverage-ignore.txt | cut -d' ' -f1)"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DBLACKJACK_TERMINAL=ON -DBLACKJACK_SANITIZE=ON -DBLACKJACK_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$coverage" >/dev/null
 names=()
 for t in "${targets[@]}"; do names+=("${t%% *}"); done
+$speed_only && names=(juego_fuzzer)
 cmake --build "$dir" --target "${names[@]}" -j"$jobs" >"$dir/build.log" 2>&1 || {
   cat "$dir/build.log"
   exit 1
@@ -102,6 +112,7 @@ speed() {
 }
 speed_seconds=${FUZZ_SPEED_SECONDS:-10}
 [ "$speed_seconds" -gt 0 ] && speed "$speed_seconds"
+$speed_only && exit 0
 
 failed=0
 for t in "${targets[@]}"; do

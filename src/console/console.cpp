@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "console/line_input.h"
@@ -15,11 +15,12 @@ namespace con {
 
 namespace {
 
-// The console of this run: the screen, the session showing it, and the line discipline.
+// The console of this run: the screen, the session showing it, and the line discipline, in
+// place (a program that attaches game after game allocates none of them again).
 struct Console {
   Grid screen;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<LineInput> input;
+  std::optional<Session> session;
+  std::optional<LineInput> input;
   std::string getchar_line;  // what getchar has left of its line
   std::size_t getchar_pos = 0;
 };
@@ -35,9 +36,10 @@ void ring(int bells) {
   for (; bells > 0; --bells) session().bell();
 }
 
-// Every write is taken down for the line edition too: where it began, what it held and where
-// it left the cursor.
+// Every write is taken down for a device that listens too: where it began, what it held and
+// where it left the cursor.
 int taken_down(std::string_view cp437, bool attributed) {
+  if (!transcript().listening()) return screen().write(cp437, attributed);
   const int x = screen().cursor_x();
   const int y = screen().cursor_y();
   const int bells = screen().write(cp437, attributed);
@@ -60,12 +62,23 @@ void attach(Device& device) {
   Console& s = console();
   s.screen.reset();
   s.input.reset();
-  s.session = std::make_unique<Session>(device, s.screen);
-  s.input = std::make_unique<LineInput>(s.screen, *s.session);
+  s.session.emplace(device, s.screen);
+  s.input.emplace(s.screen, *s.session);
   s.getchar_line.clear();
   s.getchar_pos = 0;
   transcript().reset();
+  transcript().listen(device.traits().listens);
   cin.attach(*s.input);
+}
+
+void detach() {
+  Console& s = console();
+  cin.detach();
+  s.input.reset();
+  s.session.reset();
+  std::string().swap(s.getchar_line);
+  s.getchar_pos = 0;
+  transcript().reset();
 }
 
 Grid& screen() { return console().screen; }

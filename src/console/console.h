@@ -19,6 +19,10 @@ namespace con {
 // (1, 1)), a fresh session, empty input buffers, `cin` in good state. Tests attach a new
 // headless device for each case.
 void attach(Device& device);
+// Lets the device go: the session, the line discipline and the console's buffers are freed,
+// so that a program playing game after game in one process (the fuzzer) carries nothing of
+// one game into the next. Nothing but attach may be called until then.
+void detach();
 Grid& screen();
 
 // Cursor and colours.

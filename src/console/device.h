@@ -67,6 +67,10 @@ class Device {
     bool timed_tones = false;
     // A wait that wakes this close before its deadline counts as at it (timers that round).
     std::int64_t deadline_slack_ns = 0;
+    // Takes the transcript's lines (a reader that speaks or prints them). For any other
+    // device the game's writes are not taken down at all: they cost the farewell's thousands
+    // of frames for nobody.
+    bool listens = false;
   };
 
   virtual ~Device() = default;

@@ -32,6 +32,7 @@ bool Grid::any_blinks() const {
 
 void Grid::move_cursor(int x, int y) {
   if (x < 1 || x > kCols || y < 1 || y > kRows) return;
+  ++revision_;
   cx_ = x;
   cy_ = y;
 }
@@ -39,6 +40,7 @@ void Grid::move_cursor(int x, int y) {
 void Grid::clear() {
   // One blank row, then the rows done so far copied onto the next ones (1, 2, 4... rows): a
   // few block copies in place of 4,000 stores, which the farewell's 1,480 clears add up.
+  ++revision_;
   std::fill(cells_.begin(), cells_.begin() + kCols, Cell{' ', attr_});
   for (std::size_t done = kCols; done < cells_.size(); done *= 2)
     std::copy_n(cells_.begin(), std::min(done, cells_.size() - done), cells_.begin() + done);
@@ -47,6 +49,7 @@ void Grid::clear() {
 }
 
 int Grid::write(std::string_view text, bool with_attribute) {
+  ++revision_;
   int bells = 0;
   while (!text.empty()) {
     const std::size_t n = put_run(text, with_attribute);

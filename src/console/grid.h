@@ -41,17 +41,29 @@ class Grid {
   int cursor_x() const { return cx_; }
   int cursor_y() const { return cy_; }
   std::uint8_t attribute() const { return attr_; }
+  // Counts the calls that may have changed the grid: while it stands still the grid is the
+  // same, and whoever keeps a copy need not compare the cells again.
+  std::uint64_t revision() const { return revision_; }
 
-  void set_attribute(std::uint8_t attr) { attr_ = attr; }
+  void set_attribute(std::uint8_t attr) {
+    attr_ = attr;
+    ++revision_;
+  }
   // Off-screen positions are ignored: the cursor stays where it was.
   void move_cursor(int x, int y);
   // Every cell a blank in the current attribute, cursor to (1, 1).
   void clear();
 
   // Attributed output: character and current attribute at the cursor.
-  Effect put_attributed(std::uint8_t ch) { return put(ch, true); }
+  Effect put_attributed(std::uint8_t ch) {
+    ++revision_;
+    return put(ch, true);
+  }
   // Plain output: the character only; the cell keeps its attribute.
-  Effect put_plain(std::uint8_t ch) { return put(ch, false); }
+  Effect put_plain(std::uint8_t ch) {
+    ++revision_;
+    return put(ch, false);
+  }
   // `text` as attributed or plain output, the same as putting its characters one by one but
   // a stretch without control codes at a time; returns how many bells it held.
   int write(std::string_view text, bool with_attribute);
@@ -62,8 +74,9 @@ class Grid {
   // Whether any cell has the blink bit: only then does the screen change by itself.
   bool any_blinks() const;
 
-  // Compared at every blocking point (is this what is on show?): the cells as one block of
-  // bytes, which a cell-by-cell comparison is many times slower than under the sanitizers.
+  // Compared at every blocking point where the grid changed (is this what is on show?): the
+  // cells as one block of bytes, which a cell-by-cell comparison is many times slower than
+  // under the sanitizers. The revision is not compared.
   bool operator==(const Grid& other) const;
 
  private:
@@ -80,6 +93,7 @@ class Grid {
   int cx_ = 1;
   int cy_ = 1;
   std::uint8_t attr_ = 0x07;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace con

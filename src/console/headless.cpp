@@ -2,9 +2,14 @@
 // The test device: virtual time, scripted keys, and a timeline of what the game did.
 #include "console/headless.h"
 
+#include <algorithm>
+
 namespace con {
 
 void HeadlessBackend::type(std::string_view keys, std::int64_t at_ms) {
+  // Room for the whole script at once: the fuzzer types thousands of keys a game.
+  const std::size_t need = script_.size() + keys.size();
+  if (need > script_.capacity()) script_.reserve(std::max(need, 2 * script_.capacity()));
   for (char ch : keys) {
     const auto byte = static_cast<std::uint8_t>(ch);
     script_.push_back({Key::character(byte == kLineFeed ? kEnter : byte), at_ms});

@@ -50,6 +50,9 @@ class HeadlessBackend final : public Device {
   // Whether each delay, read and exit keeps a copy of the screen (tests that play thousands
   // of hands turn the copies off to keep memory flat).
   void keep_snapshots(bool keep) { keep_snapshots_ = keep; }
+  // Whether the game's writes are taken down for the tests to read (on unless turned off:
+  // the fuzzer reads the grid, never the lines).
+  void listen(bool on) { listens_ = on; }
 
   std::int64_t now_ms() const { return now_ms_; }
   const std::vector<Event>& timeline() const { return timeline_; }
@@ -60,6 +63,11 @@ class HeadlessBackend final : public Device {
   // Scripted keys not yet read.
   std::size_t keys_left() const { return script_.size() - next_key_; }
 
+  Traits traits() const override {
+    Traits traits;
+    traits.listens = listens_;
+    return traits;
+  }
   // Device. A wait for a key takes the next scripted one; a wait for time passes it.
   void present(const Frame& frame) override;
   Wake wait(const Wait& wait) override;
@@ -89,6 +97,7 @@ class HeadlessBackend final : public Device {
   bool calendar_advancing_ = false;
   std::string exit_note_;
   bool keep_snapshots_ = true;
+  bool listens_ = true;
   std::optional<int> exit_status_;
 };
 

@@ -26,6 +26,13 @@ void LineReader::attach(LineInput& input) {
   clear();
 }
 
+void LineReader::detach() {
+  input_ = nullptr;
+  std::string().swap(line_);
+  pos_ = 0;
+  clear();
+}
+
 int LineReader::peek() {
   if (pos_ >= line_.size()) {
     line_.clear();

@@ -24,6 +24,8 @@ class LineReader {
  public:
   // Reads from `input` from now on, with nothing buffered, in good state.
   void attach(LineInput& input);
+  // Reads from nothing, its buffer given back.
+  void detach();
 
   LineReader& operator>>(char& ch);
   LineReader& operator>>(std::int16_t& n);

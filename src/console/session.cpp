@@ -70,7 +70,11 @@ void Session::exit(int status) {
 }
 
 void Session::show(bool cursor) {
-  const bool same_grid = presented_ && screen_ == shown_;
+  // Most blocking points follow another with nothing written between them: the revision
+  // says so without comparing the cells.
+  const bool same_grid =
+      presented_ && (screen_.revision() == shown_revision_ || screen_ == shown_);
+  shown_revision_ = screen_.revision();
   const bool same = same_grid && cursor == cursor_;
   if (same && !changes_by_itself()) return;
   const std::int64_t now = phased() ? device_.monotonic_ns() : 0;

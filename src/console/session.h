@@ -56,6 +56,7 @@ class Session {
 
   // What the device shows: the grid, whether the cursor, the phase it was drawn in.
   Grid shown_;
+  std::uint64_t shown_revision_ = 0;  // of the screen when it was last compared with shown_
   bool presented_ = false;
   bool cursor_ = false;
   bool blinks_ = false;  // a cell of shown_ blinks, and the device draws the blink

@@ -35,6 +35,7 @@ Transcript& transcript() {
 }
 
 void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_y) {
+  if (!listening_) return;
   if (decorating_ > 0) {
     end_line();
     return;
@@ -57,6 +58,7 @@ void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_
 }
 
 void Transcript::announce(std::string_view cp437) {
+  if (!listening_) return;
   end_line();
   std::string line = trimmed(cp437);
   if (line.empty()) return;
@@ -65,6 +67,7 @@ void Transcript::announce(std::string_view cp437) {
 }
 
 void Transcript::answered() {
+  if (!listening_) return;
   end_line();
   last_.clear();
 }

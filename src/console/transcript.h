@@ -30,6 +30,10 @@ class Transcript {
   // The lines since the last take, oldest first, as code page 437 text.
   std::vector<std::string> take();
   void reset();
+  // Whether anything is taken down; while off, writes, announcements and answers are
+  // dropped at once. On until the console attaches a device that does not listen.
+  void listen(bool on) { listening_ = on; }
+  bool listening() const { return listening_; }
 
   // While more than zero, what the game writes only decorates (a card's face, an
   // animation's passing frames).
@@ -46,6 +50,7 @@ class Transcript {
   std::string last_;  // the last line taken down since the player last answered
   std::vector<std::string> lines_;
   int decorating_ = 0;
+  bool listening_ = true;
 };
 
 // The transcript of the console's session.

@@ -89,6 +89,58 @@ TEST(SessionTest, PresentsOnlyWhatChanged) {
   EXPECT_EQ(device.presents.size(), 4u) << "nothing new to show at the exit";
 }
 
+// Whatever changed the grid since the last blocking point is shown at the next one, however
+// it was changed; a change undone before it is not.
+TEST(SessionTest, EveryWayOfChangingTheGridIsShown) {
+  const struct {
+    const char* name;
+    void (*change)(con::Grid&);
+    bool shown;
+  } cases[] = {
+      {"a stretch written", [](con::Grid& g) { g.write("AB", true); }, true},
+      {"plain output", [](con::Grid& g) { g.put_plain('Z'); }, true},
+      {"attributed output", [](con::Grid& g) { g.put_attributed('Z'); }, true},
+      {"a clear in another colour",
+       [](con::Grid& g) {
+         g.set_attribute(0x1F);
+         g.clear();
+       },
+       true},
+      {"the cursor moved", [](con::Grid& g) { g.move_cursor(40, 25); }, true},
+      {"the attribute changed", [](con::Grid& g) { g.set_attribute(0x4E); }, true},
+      {"a reset after a write",
+       [](con::Grid& g) {
+         g.write("x", true);
+         g.reset();
+       },
+       true},
+      {"a write undone",
+       [](con::Grid& g) {
+         g.move_cursor(1, 1);
+         g.write("Q", true);
+         g.move_cursor(1, 1);
+         g.write("P", true);
+         g.move_cursor(3, 3);
+       },
+       false},
+      {"nothing at all", [](con::Grid&) {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDevice device;
+    con::Grid grid;
+    grid.move_cursor(1, 1);
+    grid.write("P", true);
+    grid.move_cursor(3, 3);
+    con::Session session(device, grid);
+    session.delay(10);
+    c.change(grid);
+    session.delay(10);
+    ASSERT_EQ(device.presents.size(), c.shown ? 2u : 1u);
+    EXPECT_TRUE(device.presents.back().grid == grid);
+  }
+}
+
 TEST(SessionTest, ADelayEndsAtItsDeadline) {
   struct Case {
     const char* what;

@@ -219,6 +219,21 @@ TEST_F(TranscriptTest, AttachStartsAfresh) {
   EXPECT_EQ(con::transcript().take(), Lines{"DESPUES"});
 }
 
+TEST_F(TranscriptTest, NothingIsTakenDownForADeviceThatDoesNotListen) {
+  con::HeadlessBackend screen_only;
+  screen_only.listen(false);
+  con::attach(screen_only);
+  con::gotoxy(1, 1);
+  con::cprintf("ELIGE OPCION:");
+  con::announce("Tu carta: As de picas");
+  EXPECT_EQ(con::transcript().take(), Lines{});
+  EXPECT_EQ(con::screen().at(1, 1).ch, 'E') << "the screen is written all the same";
+
+  con::attach(backend);
+  con::cprintf("DE NUEVO");
+  EXPECT_EQ(con::transcript().take(), Lines{"DE NUEVO"});
+}
+
 TEST(LineText, CodePage437InUtf8OrAsciiStandIns) {
   const struct {
     std::string cp437, utf8, ascii;

@@ -122,8 +122,9 @@ class CheckedBackend final : public testing_support::DeviceInFront {
   const std::vector<std::string>& faults() const { return faults_; }
   // A fault seen elsewhere during this game, reported as the backend's own.
   void falla_externa(const std::string& what) {
-    const std::string donde = donde_;
-    donde_ = "a draw after " + donde;
+    const std::string lugar = std::string("a draw after ") + donde_;
+    const char* const donde = donde_;
+    donde_ = lugar.c_str();
     falla(what);
     donde_ = donde;
   }
@@ -306,7 +307,7 @@ class CheckedBackend final : public testing_support::DeviceInFront {
   FuenteDeTeclas fuente_;
   std::function<void(const con::Grid&, int)> observador_;
   std::vector<std::string> faults_;
-  std::string donde_ = "start";
+  const char* donde_ = "start";  // a literal: set at every blocking point
   Fase fase_ = Fase::SinMazo;
   std::size_t esperas_ = 0;
   std::size_t sin_teclas_ = 0;
@@ -338,6 +339,7 @@ inline Final jugar(CheckedBackend& backend) {
     fin.atascado = true;
   }
   en_curso() = nullptr;
+  con::detach();
   nodos::liberar_huerfanos();
   return fin;
 }

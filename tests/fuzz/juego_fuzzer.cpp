@@ -42,6 +42,7 @@ bool juego_fuzzer_creditos_siempre = false;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   con::HeadlessBackend headless;
   headless.keep_snapshots(false);
+  headless.listen(false);
 
   std::size_t i = 0;
   int fallar_tras = -1;

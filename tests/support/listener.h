@@ -18,6 +18,12 @@ class Listener final : public DeviceInFront {
  public:
   explicit Listener(con::Device& inner) : DeviceInFront(inner) {}
 
+  Traits traits() const override {
+    Traits traits = DeviceInFront::traits();
+    traits.listens = true;
+    return traits;
+  }
+
   // Every line heard, in order (code page 437).
   std::vector<std::string> lines;
   // For each wait for a key, how many lines had been heard when it began.

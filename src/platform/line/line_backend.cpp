@@ -211,6 +211,12 @@ bool LineBackend::start(std::string& error) {
   return true;
 }
 
+Device::Traits LineBackend::traits() const {
+  Traits traits;
+  traits.listens = true;
+  return traits;
+}
+
 void LineBackend::present(const Frame& /*frame*/) {}
 
 Wake LineBackend::wait(const Wait& wait) {

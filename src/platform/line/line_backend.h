@@ -24,6 +24,8 @@ class LineBackend final : public Device {
   // with a one-line reason when it cannot.
   bool start(std::string& error);
 
+  // It speaks through the transcript: every line goes out as the game waits.
+  Traits traits() const override;
   // The screen is not shown: its lines went out as the game waited.
   void present(const Frame& frame) override;
   Wake wait(const Wait& wait) override;

@@ -45,6 +45,7 @@ Device::Traits WebBackend::traits() const {
   Traits traits;
   traits.blink_phases = true;  // the cursor is never drawn into the frame: the page blinks it over the canvas
   traits.timed_tones = true;
+  traits.listens = true;  // the page's speech and its live region
   traits.deadline_slack_ns = static_cast<std::int64_t>(kDeadlineSlackMs * 1e6);
   return traits;
 }
