@@ -46,6 +46,13 @@ struct Wake {
     wake.ended = true;
     return wake;
   }
+  // Empty again for the next wait, its room for keys kept.
+  void reset() {
+    keys.clear();
+    ended = false;
+    stood_still_ns = 0;
+    interrupted = false;
+  }
 };
 
 // What the session hands over to show. The grid stays as it is until the next present.
@@ -81,7 +88,9 @@ class Device {
   // Waits until `wait.until_ns` or `wait.phase_ns`, or, while the game waits for a key, until
   // a key or the end of input came; at once when the deadline has passed. It may come back
   // earlier (the session asks again), and it does not come back while the game stands still.
-  virtual Wake wait(const Wait& wait) = 0;
+  // What came goes into `wake`, which is empty when given: the session keeps one for all its
+  // waits, so that a key read allocates nothing.
+  virtual void wait(const Wait& wait, Wake& wake) = 0;
 
   virtual std::int64_t monotonic_ns() = 0;
   // The calendar clock in whole seconds.

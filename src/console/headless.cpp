@@ -36,13 +36,12 @@ std::shared_ptr<const Grid> HeadlessBackend::snapshot() {
   return snapshot_;
 }
 
-Wake HeadlessBackend::wait(const Wait& w) {
-  Wake wake;
+void HeadlessBackend::wait(const Wait& w, Wake& wake) {
   if (w.what == Awaiting::Time) {
     const std::int64_t ms = w.until_ns > monotonic_ns() ? w.until_ns / 1'000'000 - now_ms_ : 0;
     timeline_.push_back({Event::Kind::Delay, now_ms_, static_cast<int>(ms), snapshot()});
     now_ms_ += ms;
-    return wake;
+    return;
   }
   Event read{Event::Kind::KeyWait, now_ms_, -1, snapshot()};
   if (next_key_ < script_.size()) {
@@ -55,7 +54,6 @@ Wake HeadlessBackend::wait(const Wait& w) {
     read.value = -2;
   }
   timeline_.push_back(std::move(read));
-  return wake;
 }
 
 void HeadlessBackend::tone(int hz, std::int64_t) { timeline_.push_back({Event::Kind::Tone, now_ms_, hz, nullptr}); }

@@ -70,7 +70,7 @@ class HeadlessBackend final : public Device {
   }
   // Device. A wait for a key takes the next scripted one; a wait for time passes it.
   void present(const Frame& frame) override;
-  Wake wait(const Wait& wait) override;
+  void wait(const Wait& wait, Wake& wake) override;
   std::int64_t monotonic_ns() override { return now_ms_ * 1'000'000; }
   std::int64_t calendar_seconds() override;
   void tone(int hz, std::int64_t at_ns) override;

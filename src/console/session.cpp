@@ -30,7 +30,7 @@ Key Session::read_key(bool line) {
       return key;
     }
     if (ended_) return Key::end();
-    take(device_.wait({what, -1, next_phase_ns()}));
+    await({what, -1, next_phase_ns()});
   }
 }
 
@@ -45,9 +45,7 @@ void Session::delay(int ms) {
   if (!first) show(false);
   // Waited once even when the deadline has passed: a device sees its events at every delay.
   for (;;) {
-    Wake wake = device_.wait({Awaiting::Time, deadline, next_phase_ns()});
-    deadline += wake.stood_still_ns;
-    take(std::move(wake));
+    deadline += await({Awaiting::Time, deadline, next_phase_ns()}).stood_still_ns;
     show(false);
     if (deadline - device_.monotonic_ns() <= traits_.deadline_slack_ns) return;
   }
@@ -70,19 +68,20 @@ void Session::exit(int status) {
 }
 
 void Session::show(bool cursor) {
-  // Most blocking points follow another with nothing written between them: the revision
-  // says so without comparing the cells.
-  const bool same_grid =
-      presented_ && (screen_.revision() == shown_revision_ || screen_ == shown_);
+  // Most blocking points follow another with nothing written between them, which the
+  // revision says without looking at the cells; otherwise only the rows written since the
+  // last one are compared with what is on show, and copied.
+  bool same_grid = presented_;
+  if (!presented_)
+    shown_ = screen_;
+  else if (screen_.revision() != shown_revision_)
+    same_grid = !shown_.catch_up(screen_, shown_revision_);
   shown_revision_ = screen_.revision();
   const bool same = same_grid && cursor == cursor_;
   if (same && !changes_by_itself()) return;
   const std::int64_t now = phased() ? device_.monotonic_ns() : 0;
   if (!presented_) epoch_ns_ = now;
-  if (!same_grid) {
-    shown_ = screen_;
-    blinks_ = traits_.blink_phases && shown_.any_blinks();
-  }
+  if (!same_grid) blinks_ = traits_.blink_phases && shown_.any_blinks();
   cursor_ = cursor;
   const raster::Phase phase = phase_at(now);
   if (same && phase == phase_) return;
@@ -91,14 +90,18 @@ void Session::show(bool cursor) {
   device_.present({shown_, cursor_, phase_, epoch_ns_});
 }
 
-void Session::take(Wake wake) {
+const Wake& Session::await(const Wait& wait) {
+  wake_.reset();
+  device_.wait(wait, wake_);
+  // The queue and the wake trade their room, so neither allocates again.
   if (keys_.empty()) {
-    keys_.swap(wake.keys);
+    keys_.swap(wake_.keys);
   } else {
-    for (const Key& key : wake.keys) keys_.push_back(key);
+    keys_.insert(keys_.end(), wake_.keys.begin(), wake_.keys.end());
   }
-  if (wake.ended) ended_ = true;
-  if (wake.interrupted || wake.stood_still_ns > 0) pacing_.interrupt();
+  if (wake_.ended) ended_ = true;
+  if (wake_.interrupted || wake_.stood_still_ns > 0) pacing_.interrupt();
+  return wake_;
 }
 
 raster::Phase Session::phase_at(std::int64_t now_ns) const {

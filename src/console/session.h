@@ -38,7 +38,8 @@ class Session {
  private:
   // A blocking point: presents the screen unless the device shows exactly that already.
   void show(bool cursor);
-  void take(Wake wake);
+  // Waits on the device, then takes what came: the keys into the queue.
+  const Wake& await(const Wait& wait);
   raster::Phase phase_at(std::int64_t now_ns) const;
   // When the picture next changes by itself; -1 when it never does.
   std::int64_t next_phase_ns() const;
@@ -50,6 +51,7 @@ class Session {
   const Device::Traits traits_;
   const Grid& screen_;
   std::vector<Key> keys_;  // typed ahead, waiting for a read from next_key_ on
+  Wake wake_;              // given to the device at every wait: its room for keys stays
   std::size_t next_key_ = 0;
   bool ended_ = false;
   Pacing pacing_;

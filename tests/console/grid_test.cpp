@@ -60,3 +60,46 @@ TEST(GridTest, ClearFillsEveryCellInTheCurrentAttribute) {
   EXPECT_EQ(g.cursor_x(), 1);
   EXPECT_EQ(g.cursor_y(), 1);
 }
+
+// A copy kept up to date from the rows written since it last caught up is the grid itself,
+// whatever wrote them (a stretch, one character, a clear, a scroll past the last row), and
+// it says it changed exactly when it was not the grid already.
+TEST(GridTest, ACopyCaughtUpByTheRowsWrittenIsTheGrid) {
+  std::mt19937 random(11);
+  con::Grid grid;
+  con::Grid copy = grid;
+  std::uint64_t since = grid.revision();
+  for (int n = 0; n < 3000; ++n) {
+    switch (random() % 7) {
+      case 0:
+        grid.move_cursor(1 + static_cast<int>(random() % con::Grid::kCols),
+                         1 + static_cast<int>(random() % con::Grid::kRows));
+        break;
+      case 1:
+        grid.write(std::string(1 + random() % 120, static_cast<char>('A' + random() % 26)),
+                   random() % 2 != 0);
+        break;
+      case 2:
+        grid.put_plain(static_cast<std::uint8_t>('a' + random() % 26));
+        break;
+      case 3:
+        grid.put_attributed(random() % 8 == 0 ? '\n' : '*');
+        break;
+      case 4:
+        grid.set_attribute(static_cast<std::uint8_t>(random()));
+        if (random() % 16 == 0) grid.clear();
+        break;
+      case 5:
+        grid.move_cursor(1, con::Grid::kRows);
+        grid.write("\n\n", false);  // scrolls
+        break;
+      default: {
+        SCOPED_TRACE(n);
+        const bool differed = !(copy == grid);
+        EXPECT_EQ(copy.catch_up(grid, since), differed);
+        ASSERT_TRUE(copy == grid);
+        since = grid.revision();
+      }
+    }
+  }
+}

@@ -34,20 +34,19 @@ class FakeDevice final : public con::Device {
 
   Traits traits() const override { return kind; }
   void present(const con::Frame& f) override { presents.push_back({f.grid, f.cursor, f.phase}); }
-  con::Wake wait(const con::Wait& w) override {
+  void wait(const con::Wait& w, con::Wake& wake) override {
     waits.push_back(w);
-    con::Wake wake = next_ < script.size() ? script[next_++]
-                     : w.what == con::Awaiting::Time ? con::Wake{}
-                                                      : con::Wake::end();
+    wake = next_ < script.size() ? script[next_++]
+           : w.what == con::Awaiting::Time ? con::Wake{}
+                                            : con::Wake::end();
     if (wake.stood_still_ns > 0) {
       now += wake.stood_still_ns;
-      return wake;
+      return;
     }
     std::int64_t until = w.until_ns;
     if (w.phase_ns >= 0 && (until < 0 || w.phase_ns < until)) until = w.phase_ns;
     if (until >= 0) now = std::max(now, until - early_ns);
     early_ns = 0;
-    return wake;
   }
   std::int64_t monotonic_ns() override { return now; }
   std::int64_t calendar_seconds() override { return 0; }

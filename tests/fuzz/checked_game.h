@@ -143,8 +143,11 @@ class CheckedBackend final : public testing_support::DeviceInFront {
     inner_.present(frame);
   }
 
-  con::Wake wait(const con::Wait& wait) override {
-    return wait.what == con::Awaiting::Time ? pausa(wait) : lectura(wait);
+  void wait(const con::Wait& wait, con::Wake& wake) override {
+    if (wait.what == con::Awaiting::Time)
+      pausa(wait, wake);
+    else
+      lectura(wait, wake);
   }
 
   [[noreturn]] void leave(int status) override {
@@ -173,11 +176,10 @@ class CheckedBackend final : public testing_support::DeviceInFront {
 
  private:
   // A key read: the key from the source, or the headless script.
-  con::Wake lectura(const con::Wait& wait) {
+  void lectura(const con::Wait& wait, con::Wake& wake) {
     const bool line_input = wait.what == con::Awaiting::Line;
     revisar(line_input ? "a line read" : "a key wait");
     if (observador_) observador_(*pantalla_, -1);
-    con::Wake wake;
     if (fuente_) {
       const con::Key key = fuente_(fase_, *pantalla_, line_input);
       if (key.is_end()) {
@@ -186,7 +188,7 @@ class CheckedBackend final : public testing_support::DeviceInFront {
         wake.keys.push_back(key);
       }
     } else {
-      wake = inner_.wait(wait);
+      inner_.wait(wait, wake);
     }
     if (wake.keys.empty()) {
       ++sin_teclas_;
@@ -194,18 +196,16 @@ class CheckedBackend final : public testing_support::DeviceInFront {
       sin_teclas_ = 0;
     }
     podar();
-    return wake;
   }
 
-  con::Wake pausa(const con::Wait& wait) {
+  void pausa(const con::Wait& wait, con::Wake& wake) {
     revisar("a delay");
     const auto ms = std::max<std::int64_t>(0, (wait.until_ns - inner_.monotonic_ns()) / 1'000'000);
     if (observador_) observador_(*pantalla_, static_cast<int>(ms));
     if (opciones_.fin_en_creditos && creditos(*pantalla_)) leave(0);
     ++sin_teclas_;
-    con::Wake wake = inner_.wait(wait);
+    inner_.wait(wait, wake);
     podar();
-    return wake;
   }
 
   // The credits' first screen: their heading over the first line that falls.

@@ -17,7 +17,7 @@ class DeviceInFront : public con::Device {
 
   Traits traits() const override { return next_.traits(); }
   void present(const con::Frame& frame) override { next_.present(frame); }
-  con::Wake wait(const con::Wait& wait) override { return next_.wait(wait); }
+  void wait(const con::Wait& wait, con::Wake& wake) override { next_.wait(wait, wake); }
   std::int64_t monotonic_ns() override { return next_.monotonic_ns(); }
   std::int64_t calendar_seconds() override { return next_.calendar_seconds(); }
   void tone(int hz, std::int64_t at_ns) override { next_.tone(hz, at_ns); }

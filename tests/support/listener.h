@@ -29,10 +29,10 @@ class Listener final : public DeviceInFront {
   // For each wait for a key, how many lines had been heard when it began.
   std::vector<std::size_t> heard_at_read;
 
-  con::Wake wait(const con::Wait& wait) override {
+  void wait(const con::Wait& wait, con::Wake& wake) override {
     listen();
     if (wait.what != con::Awaiting::Time) heard_at_read.push_back(lines.size());
-    return DeviceInFront::wait(wait);
+    DeviceInFront::wait(wait, wake);
   }
   [[noreturn]] void leave(int status) override {
     listen();

@@ -20,9 +20,9 @@ class PilaVigilada final : public DeviceInFront {
   std::size_t lecturas() const { return lecturas_; }
   std::size_t crecimiento() const { return lecturas_ == 0 ? 0 : alta_ - baja_; }
 
-  con::Wake wait(const con::Wait& wait) override {
+  void wait(const con::Wait& wait, con::Wake& wake) override {
     if (wait.what != con::Awaiting::Time) anotar();
-    return DeviceInFront::wait(wait);
+    DeviceInFront::wait(wait, wake);
   }
 
  private:

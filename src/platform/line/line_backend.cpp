@@ -219,11 +219,13 @@ Device::Traits LineBackend::traits() const {
 
 void LineBackend::present(const Frame& /*frame*/) {}
 
-Wake LineBackend::wait(const Wait& wait) {
+void LineBackend::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
-  if (!d.running) return Wake::end();
+  if (!d.running) {
+    wake.ended = true;
+    return;
+  }
   d.say();
-  Wake wake;
   if (wait.what == Awaiting::Time) {
     for (;;) {
       const std::int64_t left_ns = wait.until_ns - con::monotonic_ns();
@@ -252,7 +254,6 @@ Wake LineBackend::wait(const Wait& wait) {
   }
   wake.interrupted = d.interrupted;
   d.interrupted = false;
-  return wake;
 }
 
 std::int64_t LineBackend::monotonic_ns() { return con::monotonic_ns(); }

@@ -28,7 +28,7 @@ class LineBackend final : public Device {
   Traits traits() const override;
   // The screen is not shown: its lines went out as the game waited.
   void present(const Frame& frame) override;
-  Wake wait(const Wait& wait) override;
+  void wait(const Wait& wait, Wake& wake) override;
   std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
   void tone(int hz, std::int64_t at_ns) override;

@@ -323,9 +323,12 @@ void TerminalBackend::present(const Frame& frame) {
   if (impl_->running) impl_->draw(frame.grid, frame.cursor);
 }
 
-Wake TerminalBackend::wait(const Wait& wait) {
+void TerminalBackend::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
-  if (!d.running) return Wake::end();  // the terminal is given back: no key comes again
+  if (!d.running) {  // the terminal is given back: no key comes again
+    wake.ended = true;
+    return;
+  }
   const bool reading = wait.what != Awaiting::Time;
   const std::int64_t paused_at_start = d.paused_ns();
   for (;;) {
@@ -343,13 +346,11 @@ Wake TerminalBackend::wait(const Wait& wait) {
     if (left_ns <= 0) break;
     d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
-  Wake wake;
   wake.keys.swap(d.keys);
   wake.ended = d.input_ended;
   wake.stood_still_ns = d.paused_ns() - paused_at_start;
   wake.interrupted = d.interrupted;
   d.interrupted = false;
-  return wake;
 }
 
 std::int64_t TerminalBackend::monotonic_ns() { return con::monotonic_ns(); }

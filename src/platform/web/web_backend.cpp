@@ -88,17 +88,16 @@ std::optional<Key> WebBackend::take_key() {
   return Key::special();  // a letter the code page lacks still answers "any key"
 }
 
-Wake WebBackend::wait(const Wait& wait) {
+void WebBackend::wait(const Wait& wait, Wake& wake) {
   // Every blocking point waits: the lines the game wrote before it are read out first.
   say();
-  Wake wake;
   const double now = page::monotonic_ms();
   if (wait.what == Awaiting::Time) {
     const double left = ms_of(wait.until_ns) - now;
-    if (left <= kDeadlineSlackMs) return wake;
+    if (left <= kDeadlineSlackMs) return;
     const double step = wait.phase_ns >= 0 ? std::min(left, ms_of(wait.phase_ns) - now) : left;
     emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::round(step))));
-    return wake;
+    return;
   }
   // The page counts the reads by these states: one key is taken at a time.
   const page::State reading = wait.what == Awaiting::Line ? page::State::Line : page::State::Key;
@@ -110,10 +109,9 @@ Wake WebBackend::wait(const Wait& wait) {
     wake.keys.push_back(*key);
     state_ = page::State::Running;
     page::set_state(state_);
-    return wake;
+    return;
   }
   page::wait_for_key(wait.phase_ns >= 0 ? ms_of(wait.phase_ns) - now : -1);
-  return wake;
 }
 
 std::int64_t WebBackend::monotonic_ns() { return static_cast<std::int64_t>(page::monotonic_ms() * 1e6); }

@@ -26,7 +26,7 @@ class WebBackend final : public Device {
 
   Traits traits() const override;
   void present(const Frame& frame) override;
-  Wake wait(const Wait& wait) override;
+  void wait(const Wait& wait, Wake& wake) override;
   std::int64_t monotonic_ns() override;
   std::int64_t calendar_seconds() override;
   void tone(int hz, std::int64_t at_ns) override;

@@ -184,15 +184,16 @@ void WindowBackend::present(const Frame& frame) {
   if (!update.changed.empty()) d.picture.show({update.rgba, raster::kFrameBytes}, update.changed);
 }
 
-Wake WindowBackend::wait(const Wait& wait) {
+void WindowBackend::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
-  if (!d.running) return Wake::end();  // the window is closed: no key comes again
-  Wake wake;
+  if (!d.running) {  // the window is closed: no key comes again
+    wake.ended = true;
+    return;
+  }
   const bool delay = wait.what == Awaiting::Time;
-  if (delay && wait.until_ns - con::monotonic_ns() <= 0) return wake;
+  if (delay && wait.until_ns - con::monotonic_ns() <= 0) return;
   d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
   wake.keys.swap(d.keys);
-  return wake;
 }
 
 std::int64_t WindowBackend::monotonic_ns() { return con::monotonic_ns(); }
