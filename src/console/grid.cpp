@@ -44,7 +44,6 @@ void Grid::clear() {
   std::fill(cells_.begin(), cells_.begin() + kCols, Cell{' ', attr_});
   for (std::size_t done = kCols; done < cells_.size(); done *= 2)
     std::copy_n(cells_.begin(), std::min(done, cells_.size() - done), cells_.begin() + done);
-  row_revision_.fill(revision_);
   cx_ = 1;
   cy_ = 1;
 }
@@ -78,7 +77,6 @@ std::size_t Grid::put_run(std::string_view text, bool with_attribute) {
       cell[n].ch = ch;
   }
   if (n == 0) return 0;
-  row_revision_[cy_ - 1] = revision_;
   cx_ += static_cast<int>(n) - 1;
   advance();
   return n;
@@ -103,7 +101,6 @@ Effect Grid::put(std::uint8_t ch, bool with_attribute) {
   Cell& cell = cells_[index(cx_, cy_)];
   cell.ch = ch;
   if (with_attribute) cell.attr = attr_;
-  row_revision_[cy_ - 1] = revision_;
   advance();
   return Effect::None;
 }
@@ -125,7 +122,6 @@ void Grid::line_feed() {
 void Grid::scroll_up() {
   std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kCols, cells_.end(), Cell{' ', attr_});
-  row_revision_.fill(revision_);
 }
 
 // Two bytes a cell and nothing between them, so that equal cells are equal bytes.
@@ -134,32 +130,6 @@ static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell
 bool Grid::operator==(const Grid& other) const {
   return cx_ == other.cx_ && cy_ == other.cy_ && attr_ == other.attr_ &&
          std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
-}
-
-bool Grid::catch_up(const Grid& source, std::uint64_t since) {
-  bool changed = cx_ != source.cx_ || cy_ != source.cy_ || attr_ != source.attr_;
-  cx_ = source.cx_;
-  cy_ = source.cy_;
-  attr_ = source.attr_;
-  // Each stretch of rows written since, as one block: a clear or a scroll is one.
-  for (int first = 0; first < kRows;) {
-    if (source.row_revision_[first] <= since) {
-      ++first;
-      continue;
-    }
-    int end = first + 1;
-    while (end < kRows && source.row_revision_[end] > since) ++end;
-    const std::size_t from = static_cast<std::size_t>(first) * kCols;
-    const std::size_t bytes = static_cast<std::size_t>(end - first) * kCols * sizeof(Cell);
-    if (std::memcmp(&cells_[from], &source.cells_[from], bytes) != 0) {
-      std::memcpy(&cells_[from], &source.cells_[from], bytes);
-      changed = true;
-    }
-    first = end;
-  }
-  revision_ = source.revision_;
-  row_revision_ = source.row_revision_;
-  return changed;
 }
 
 }  // namespace con

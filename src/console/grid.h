@@ -76,13 +76,8 @@ class Grid {
 
   // Compared at every blocking point where the grid changed (is this what is on show?): the
   // cells as one block of bytes, which a cell-by-cell comparison is many times slower than
-  // under the sanitizers. The revisions are not compared.
+  // under the sanitizers. The revision is not compared.
   bool operator==(const Grid& other) const;
-
-  // Makes this grid what `source` is, given that it was so when `source` stood at revision
-  // `since`: only the rows written since are compared, and copied where they differ. Whether
-  // anything differed.
-  bool catch_up(const Grid& source, std::uint64_t since);
 
  private:
   static int index(int x, int y) { return (y - 1) * kCols + (x - 1); }
@@ -99,7 +94,6 @@ class Grid {
   int cy_ = 1;
   std::uint8_t attr_ = 0x07;
   std::uint64_t revision_ = 0;
-  std::array<std::uint64_t, kRows> row_revision_{};  // when a cell of each row was last written
 };
 
 }  // namespace con

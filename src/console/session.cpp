@@ -68,20 +68,19 @@ void Session::exit(int status) {
 }
 
 void Session::show(bool cursor) {
-  // Most blocking points follow another with nothing written between them, which the
-  // revision says without looking at the cells; otherwise only the rows written since the
-  // last one are compared with what is on show, and copied.
-  bool same_grid = presented_;
-  if (!presented_)
-    shown_ = screen_;
-  else if (screen_.revision() != shown_revision_)
-    same_grid = !shown_.catch_up(screen_, shown_revision_);
+  // Most blocking points follow another with nothing written between them: the revision
+  // says so without comparing the cells.
+  const bool same_grid =
+      presented_ && (screen_.revision() == shown_revision_ || screen_ == shown_);
   shown_revision_ = screen_.revision();
   const bool same = same_grid && cursor == cursor_;
   if (same && !changes_by_itself()) return;
   const std::int64_t now = phased() ? device_.monotonic_ns() : 0;
   if (!presented_) epoch_ns_ = now;
-  if (!same_grid) blinks_ = traits_.blink_phases && shown_.any_blinks();
+  if (!same_grid) {
+    shown_ = screen_;
+    blinks_ = traits_.blink_phases && shown_.any_blinks();
+  }
   cursor_ = cursor;
   const raster::Phase phase = phase_at(now);
   if (same && phase == phase_) return;
