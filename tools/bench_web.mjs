@@ -103,6 +103,16 @@ row('the module\'s download', 'begins before the script\'s ends, once',
   `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); downloaded ${loads.map((l) => l.fetches).join(', ')} time(s)`,
   loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
 
+// Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty page
+// shows it too: some 25, 270 and 45 ms of all its threads), and until some 45 s its thread
+// pools go on with the start (the fresh profile, the service worker's store, the collection
+// after the load): 8-10 ms of all its threads from 12 s, the page's own share under 2 ms, and
+// next to nothing from 47 s. So the waits are measured at rest: from 47 s at the key prompt
+// (and from 12 s too, printed, start-up included), from 65 s at the line prompt and for the
+// blink alone.
+const QUIET_FROM_MS = { 0: 47000, 1: 65000 };
+const EARLY_FROM_MS = 12000;
+
 // The cost of the blink alone: the page's own cursor, blinking over a screen drawn once, on
 // the page with its module never started, measured as the prompts are below. (Over a screen
 // never drawn it costs an eighth less: the compositor then has no screen to redraw under it.)
@@ -124,7 +134,7 @@ let blinkAlone;
     screen.putImageData(frame, 0, 0);
     window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
   });
-  await sleep(Math.max(0, launched + 12000 - Date.now()));
+  await sleep(Math.max(0, launched + QUIET_FROM_MS[1] - Date.now()));
   blinkAlone = await browserCpuOver(browser.process().pid, 10000);
   row('CPU of the cursor\'s blink alone for 10 s (the page without its module)', 'printed', blinkAlone.text, true);
   await browser.close();
@@ -136,11 +146,6 @@ const want = expected(SCRIPT);
 const g = await Game.open({ virtualTime: false, audio: 'real' });
 const launchedAt = Date.now();
 const browserPid = g.browser.process().pid;
-// Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty
-// page shows it too: some 25, 270 and 45 ms of all its threads), so each wait is measured
-// between two of those: from 12 s after the start at the key prompt, and from 35 s at the
-// line prompt (the game reaches it some 27 s after the start).
-const QUIET_FROM_MS = { 0: 12000, 1: 35000 };
 const segments = [];
 for (const [i, k] of KEYS.entries()) {
   const s = await g.until(['key', 'line'], i + 1, 120000);
@@ -148,13 +153,18 @@ for (const [i, k] of KEYS.entries()) {
   // animation's last pause.
   segments.push({ i, real: s.since - (i === 0 ? s.firstFrameAt : s.frameAfterKey), nominal: want.waits[i].delayed });
   if (IDLE[i]) {
-    await sleep(Math.max(1000, launchedAt + QUIET_FROM_MS[i] - Date.now()));  // and past the audio context's suspension
+    if (i === 0) {
+      await sleep(Math.max(1000, launchedAt + EARLY_FROM_MS - Date.now()));  // and past the audio context's suspension
+      const early = await browserCpuOver(browserPid, 10000);
+      row(`CPU waiting 10 s at ${IDLE[i]}, from 12 s after the browser's start (every thread)`, 'printed', early.text, true);
+    }
+    await sleep(Math.max(1000, launchedAt + QUIET_FROM_MS[i] - Date.now()));
     const spent = await browserCpuOver(browserPid, 10000);
     if (i === 0) {
-      row(`CPU waiting 10 s at ${IDLE[i]} (every thread of the browser)`, 'under 10 ms', spent.text, spent.total < 10);
+      row(`CPU waiting 10 s at ${IDLE[i]}, from 47 s (every thread of the browser)`, 'under 10 ms', spent.text, spent.total < 10);
     } else {
       // The blink's repaints are the whole cost: a quarter more allows for a busy machine.
-      row(`CPU waiting 10 s at ${IDLE[i]} (every thread of the browser)`,
+      row(`CPU waiting 10 s at ${IDLE[i]}, from 65 s (every thread of the browser)`,
         `no more than the blink alone (${blinkAlone.total.toFixed(0)} ms), within 25%`, spent.text,
         spent.total <= blinkAlone.total * 1.25);
     }
