@@ -40,12 +40,6 @@ struct Wake {
   // own start instead of following on from the one before.
   bool interrupted = false;
 
-  // Nothing more: the input has ended.
-  static Wake end() {
-    Wake wake;
-    wake.ended = true;
-    return wake;
-  }
   // Empty again for the next wait, its room for keys kept.
   void reset() {
     keys.clear();

@@ -36,9 +36,10 @@ class FakeDevice final : public con::Device {
   void present(const con::Frame& f) override { presents.push_back({f.grid, f.cursor, f.phase}); }
   void wait(const con::Wait& w, con::Wake& wake) override {
     waits.push_back(w);
-    wake = next_ < script.size() ? script[next_++]
-           : w.what == con::Awaiting::Time ? con::Wake{}
-                                            : con::Wake::end();
+    if (next_ < script.size())
+      wake = script[next_++];
+    else
+      wake.ended = w.what != con::Awaiting::Time;
     if (wake.stood_still_ns > 0) {
       now += wake.stood_still_ns;
       return;
