@@ -218,6 +218,7 @@ Module.page = (function () {
 
   function play() {
     if (takeUpdate()) return;
+    try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }  // a later failure may retry
     document.body.classList.remove('ended');
     again.hidden = true;
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
@@ -372,7 +373,7 @@ Module.page = (function () {
   // has not begun takes it at once (a reload, the first start); one under way is offered it
   // with a notice, and takes it by itself at its next start.
   const update = document.getElementById('update');
-  const UPDATE_CHECK_MS = 3600 * 1000;
+  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 1000;
   let registration = null, reloading = false, stale = false;
   function fresh() { return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null); }
   function takeUpdate() {
@@ -390,8 +391,16 @@ Module.page = (function () {
   }
   function offerUpdate() {
     if (!(registration && registration.waiting && navigator.serviceWorker.controller) && !stale) return;
-    if (fresh()) takeUpdate();
-    else update.hidden = false;
+    if (!fresh()) {
+      update.hidden = false;
+      return;
+    }
+    // Not while the page's own requests are still in the worker's hands: the browser would
+    // then hold the new worker back, and at times for good.
+    setTimeout(() => {
+      if (fresh()) takeUpdate();
+      else update.hidden = false;
+    }, UPDATE_SETTLE_MS);
   }
   function watchUpdates(r) {
     registration = r;

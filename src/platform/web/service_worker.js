@@ -35,7 +35,7 @@ self.addEventListener('install', (event) => {
 // keeps to the files it started with. Then the caches of the releases before go, and a page
 // that opened without a worker (the first visit) is taken in.
 self.addEventListener('message', (event) => {
-  if (event.data === 'take over') self.skipWaiting();
+  if (event.data === 'take over') event.waitUntil(self.skipWaiting());
 });
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
