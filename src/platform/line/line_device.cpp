@@ -3,24 +3,23 @@
 // read meanwhile, the speaker, Ctrl-Z.
 #include "platform/line/line_device.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "console/line_text.h"
-#include "console/pacing.h"
 #include "console/transcript.h"
 #include "platform/line/typed_lines.h"
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/clock.h"
+#include "platform/native/error_line.h"
+#include "platform/native/exit_guard.h"
+#include "platform/native/input_wait.h"
+#include "platform/native/locale.h"
+#include "platform/native/quiet_stderr.h"
+#include "platform/native/self_pipe.h"
+#include "platform/native/write_all.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 
 namespace con {
@@ -34,24 +33,9 @@ constexpr int kOutputFd = STDOUT_FILENO;
 // the game stops: stopped in the middle of a tone, the sound device would go on with it.
 // Every other signal keeps its own action: the terminal's modes are never changed, so
 // nothing needs giving back, and the sound ends with the process.
-int g_signal_pipe[2] = {-1, -1};
+native::SelfPipe g_signal_pipe;
 
-void note_signal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
-  errno = saved;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+void note_signal(int) { g_signal_pipe.note(1); }
 
 }  // namespace
 
@@ -75,7 +59,7 @@ struct LineDevice::Impl {
       out += utf8 ? cp437_to_utf8(line) : cp437_to_ascii(line);
       out += '\n';
     }
-    if (!out.empty() && !write_all(kOutputFd, out))
+    if (!out.empty() && !native::write_all(kOutputFd, out))
       fail(std::string("no se puede escribir la salida: ") + std::strerror(errno != 0 ? errno : EIO));
   }
 
@@ -94,10 +78,8 @@ struct LineDevice::Impl {
 };
 
 void LineDevice::Impl::pump(std::int64_t timeout_ns) {
-  pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-  timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000),
-                   static_cast<long>(timeout_ns % 1'000'000'000)};
-  const int ready = ::ppoll(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
+  pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe.read_fd(), POLLIN, 0}};
+  const int ready = native::wait_for_input(fds, 2, timeout_ns);
   if (ready < 0) {
     // EINTR: a signal, noted in the pipe for the next round. Any other error would come
     // back at once on every round.
@@ -105,12 +87,10 @@ void LineDevice::Impl::pump(std::int64_t timeout_ns) {
     fail(std::string("no se puede esperar a la entrada: ") + std::strerror(errno));
   }
   if (fds[1].revents & POLLIN) {
-    char noted[64];
-    while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
-    }
+    g_signal_pipe.take();
     suspend();
   }
-  if (!typed.finished() && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+  if (!typed.finished() && native::readable(fds[0])) read_input();
 }
 
 void LineDevice::Impl::read_input() {
@@ -132,9 +112,7 @@ void LineDevice::Impl::suspend() {
   ::raise(SIGTSTP);  // the game stands here until it is continued
   catch_tstp();
   // A second Ctrl-Z typed before the first one took effect is the same one.
-  char noted[64];
-  while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
-  }
+  g_signal_pipe.take();
   speaker.set(hz);
   interrupted = true;
 }
@@ -150,22 +128,15 @@ void LineDevice::Impl::leave() {
   if (!running) return;
   running = false;
   speaker.set(0);
-  guard.close(speaker);
-  if (stderr_copy >= 0) {
-    ::dup2(stderr_copy, STDERR_FILENO);
-    ::close(stderr_copy);
-    stderr_copy = -1;
-  }
+  guard.closed_sound(speaker.stop());
+  native::restore_stderr(stderr_copy);
   if (tstp_caught) ::sigaction(SIGTSTP, &old_tstp, nullptr);
   ::sigaction(SIGPIPE, &old_pipe, nullptr);
 }
 
 void LineDevice::Impl::end(int status) {
   leave();
-  if (!exit_note.empty()) {
-    const std::string line = "blackjack: " + exit_note + "\n";
-    write_all(STDERR_FILENO, line);
-  }
+  if (!exit_note.empty()) native::tell(exit_note);
   guard.leave(status);
 }
 
@@ -176,14 +147,10 @@ LineDevice::~LineDevice() { impl_->leave(); }
 bool LineDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  if (g_signal_pipe[0] < 0 && ::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("no se puede crear una tuberia: ") + std::strerror(errno);
-    return false;
-  }
+  if (!g_signal_pipe.open(error)) return false;
   // The lines go out in the locale's characters; without UTF-8, in ASCII stand-ins. Nothing
   // is asked of a terminal: the line edition sends it no escape sequence at all.
-  std::setlocale(LC_ALL, "");
-  d.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  d.utf8 = native::use_user_locale();
   d.typed = line::TypedLines(d.utf8);
 
   // Every write checks for errors: a reader gone, or a sound server gone, is an EPIPE then.
@@ -196,12 +163,7 @@ bool LineDevice::start(std::string& error) {
 
   // The sound libraries write to standard error; on a terminal that would be read out with
   // the game's lines.
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    d.stderr_copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (d.stderr_copy >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
+  d.stderr_copy = native::silence_stderr();
   sigset_t blocked;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
@@ -228,7 +190,7 @@ void LineDevice::wait(const Wait& wait, Wake& wake) {
   d.say();
   if (wait.what == Awaiting::Time) {
     for (;;) {
-      const std::int64_t left_ns = wait.until_ns - con::monotonic_ns();
+      const std::int64_t left_ns = wait.until_ns - native::monotonic_ns();
       if (left_ns <= 0) break;
       d.pump(left_ns);
     }
@@ -256,9 +218,9 @@ void LineDevice::wait(const Wait& wait, Wake& wake) {
   d.interrupted = false;
 }
 
-std::int64_t LineDevice::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t LineDevice::monotonic_ns() { return native::monotonic_ns(); }
 
-std::int64_t LineDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t LineDevice::calendar_seconds() { return native::calendar_seconds(); }
 
 void LineDevice::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
 

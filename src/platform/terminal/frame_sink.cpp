@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/write_all.h"
+#include "platform/native/write_all.h"
 
 namespace con::term {
 
@@ -63,7 +63,7 @@ bool FrameSink::send(int fd) {
   }
   frame_.resize(kSyncBegin.size() + static_cast<std::size_t>(got));
   frame_.append(kSyncEnd);
-  write_all(fd, frame_.data(), frame_.size());
+  native::write_all(fd, frame_.data(), frame_.size());
   return true;
 }
 

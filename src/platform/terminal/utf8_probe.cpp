@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/pacing.h"
-#include "platform/terminal/write_all.h"
+#include "platform/native/clock.h"
+#include "platform/native/write_all.h"
 
 namespace con::term {
 
@@ -20,7 +20,7 @@ namespace {
 // terminal that shows bytes), the position query, and the line wiped again.
 constexpr std::string_view kProbe = "\r\xc3\xa9\x1b[6n\r\x1b[K";
 
-std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
+std::int64_t monotonic_ms() { return native::monotonic_ns() / 1'000'000; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -63,7 +63,7 @@ bool ends_in_part_of_a_report(std::string_view bytes) {
 }
 
 std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std::string& typed) {
-  if (!write_all(out_fd, kProbe.data(), kProbe.size())) return std::nullopt;
+  if (!native::write_all(out_fd, kProbe.data(), kProbe.size())) return std::nullopt;
   std::int64_t deadline = monotonic_ms() + wait_ms;
   bool extended = false;
   std::string got;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "console/frame_cache.h"
-#include "console/pacing.h"
 #include "console/raster.h"
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/clock.h"
+#include "platform/native/exit_guard.h"
 #include "platform/sdl_audio/sdl_hints.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 #include "platform/window/display.h"
@@ -64,7 +64,7 @@ struct WindowDevice::Impl {
     if (until_ns < 0) {
       got = SDL_WaitEvent(&event);
     } else {
-      const std::int64_t left = until_ns - con::monotonic_ns();
+      const std::int64_t left = until_ns - native::monotonic_ns();
       const std::int64_t ms = precise ? left / kNsPerMs : (left + kNsPerMs - 1) / kNsPerMs;
       if (ms > 0) {
         got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
@@ -119,7 +119,7 @@ void WindowDevice::Impl::restore() {
   // quit syncs SDL's second X connection, on which a wake-up message to the window just
   // closed may be refused only now (BadWindow), and Xlib's default handler would then end
   // the game with status 1. So the sound does not take SDL down with it either.
-  guard.close(speaker);
+  guard.closed_sound(speaker.stop());
 }
 
 WindowDevice::WindowDevice() : impl_(std::make_unique<Impl>()) {}
@@ -191,12 +191,12 @@ void WindowDevice::wait(const Wait& wait, Wake& wake) {
     return;
   }
   const bool delay = wait.what == Awaiting::Time;
-  if (delay && wait.until_ns - con::monotonic_ns() <= 0) return;
+  if (delay && wait.until_ns - native::monotonic_ns() <= 0) return;
   d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
   wake.keys.swap(d.keys);
 }
 
-std::int64_t WindowDevice::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t WindowDevice::monotonic_ns() { return native::monotonic_ns(); }
 
 void WindowDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
@@ -205,7 +205,7 @@ void WindowDevice::silence(std::int64_t) { impl_->speaker.set(0); }
 // A window has no bell of its own; the game never rings one.
 void WindowDevice::bell() {}
 
-std::int64_t WindowDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t WindowDevice::calendar_seconds() { return native::calendar_seconds(); }
 
 void WindowDevice::leave(int status) { impl_->guard.leave(status); }
 

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-#include "platform/sdl_audio/sdl_speaker.h"
-
 namespace con {
 
 class ExitGuard {
@@ -21,10 +19,12 @@ class ExitGuard {
   // From now on the program's end runs restore: exit() from anywhere, and an exception nobody
   // caught (before its message is written, so that it can be read).
   void arm();
-  // Closes the speaker as the way back does, waiting a bounded time for its threads, and
-  // remembers whether they got stuck.
-  void close(SdlSpeaker& speaker) {
-    if (!speaker.stop()) sound_stuck_ = true;
+  // Start-up failed after arm(): the program's end no longer runs restore.
+  void disarm();
+  // The way back closed the speaker (waiting a bounded time for its threads): whether it
+  // closed in time. A sound thread that got stuck is remembered for leave().
+  void closed_sound(bool in_time) {
+    if (!in_time) sound_stuck_ = true;
   }
   // Restores, then ends the process with `status`.
   [[noreturn]] void leave(int status);

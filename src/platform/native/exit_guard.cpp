@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The native platforms' way out: atexit and terminate handlers, and _exit past a stuck sound thread.
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/exit_guard.h"
 
 #include <unistd.h>
 
@@ -37,6 +37,10 @@ void ExitGuard::arm() {
   (void)registered;
   std::set_terminate(restore_and_terminate);
   g_armed = this;
+}
+
+void ExitGuard::disarm() {
+  if (g_armed == this) g_armed = nullptr;
 }
 
 void ExitGuard::leave(int status) {
