@@ -52,12 +52,11 @@ bool choose_utf8_locale(int in_fd, int out_fd, std::string& typed) {
   return native::use_utf8_characters();
 }
 
-// A step of the start-up, true when it took; false (with the test's reason) for the one a
-// test makes fail.
-bool step(std::string_view name, bool taken, std::string& error) {
-  if (!taken || name != g_failing_step) return taken;
+// Whether a test makes the start-up step `name` fail before it runs, as if it had failed.
+bool failed_for_test(std::string_view name, std::string& error) {
+  if (name != g_failing_step) return false;
   error = "fallo de prueba en " + std::string(name);
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -272,13 +271,13 @@ bool TerminalDevice::Impl::start(std::string& error) {
     return false;
   }
   if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
-  if (!step("claim", term::tty::claim(in_fd, error), error)) return false;
+  if (failed_for_test("claim", error) || !term::tty::claim(in_fd, error)) return false;
   undo.push(term::tty::release_claim);
-  if (!step("save", term::tty::save(in_fd, error), error)) return false;
+  if (failed_for_test("save", error) || !term::tty::save(in_fd, error)) return false;
   guard.arm();
   undo.push([this] { guard.disarm(); });
   // Our handlers go in before curses starts, so that it installs none of its own.
-  if (!step("signals", term::signals::install(error), error)) return false;
+  if (failed_for_test("signals", error) || !term::signals::install(error)) return false;
   undo.push(term::signals::uninstall);
   // Sound libraries write to standard error; nothing but the screen may reach the terminal.
   term::tty::silence_stderr();
@@ -286,7 +285,7 @@ bool TerminalDevice::Impl::start(std::string& error) {
   // The sound closes after the terminal is given back, and before standard error is.
   undo.push([this] { guard.closed_sound(speaker.stop()); });
   // Game mode first: the locale may depend on the terminal's answer to a query.
-  if (!step("modes", term::tty::enter_game_mode(error), error)) return false;
+  if (failed_for_test("modes", error) || !term::tty::enter_game_mode(error)) return false;
   undo.push(term::tty::restore_modes);
   std::string typed;
   const bool utf8 = choose_utf8_locale(in_fd, out_fd, typed);
@@ -296,7 +295,7 @@ bool TerminalDevice::Impl::start(std::string& error) {
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   setup.vga = vga_colours;
-  if (!step("renderer", renderer.start(out_fd, setup, error), error)) return false;
+  if (failed_for_test("renderer", error) || !renderer.start(out_fd, setup, error)) return false;
   undo.push([this] { renderer.stop(); });
   term::tty::set_crash_reset(out_fd, renderer.crash_reset());
   undo.push([] { term::tty::set_crash_reset(-1, {}); });
