@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "console/key.h"
+
 namespace con {
 
 namespace {
@@ -17,7 +19,9 @@ bool blank(char ch) { return ch == ' ' || ch == '\0' || ch == '\xFF'; }
 
 // The grid acts on these instead of showing them: the cursor moves (or the bell rings), so
 // whatever follows is elsewhere.
-bool control(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+bool control(std::uint8_t ch) {
+  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
+}
 
 std::string trimmed(std::string_view text) {
   std::size_t first = 0;

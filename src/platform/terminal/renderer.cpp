@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "platform/terminal/attribute.h"
 #include "platform/terminal/encoder.h"
 #include "platform/terminal/frame_sink.h"
@@ -73,26 +74,7 @@ std::string fill_parameters(const std::string& cap, int p1, int p2) {
 
 // The UTF-8 bytes of `c` into `cell`.
 void put_utf8(char32_t c, TerminalCell& cell) {
-  auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (c < 0x80) {
-    cell.text[0] = byte(c);
-    cell.size = 1;
-  } else if (c < 0x800) {
-    cell.text[0] = byte(0xC0 | (c >> 6));
-    cell.text[1] = byte(0x80 | (c & 0x3F));
-    cell.size = 2;
-  } else if (c < 0x10000) {
-    cell.text[0] = byte(0xE0 | (c >> 12));
-    cell.text[1] = byte(0x80 | ((c >> 6) & 0x3F));
-    cell.text[2] = byte(0x80 | (c & 0x3F));
-    cell.size = 3;
-  } else {
-    cell.text[0] = byte(0xF0 | (c >> 18));
-    cell.text[1] = byte(0x80 | ((c >> 12) & 0x3F));
-    cell.text[2] = byte(0x80 | ((c >> 6) & 0x3F));
-    cell.text[3] = byte(0x80 | (c & 0x3F));
-    cell.size = 4;
-  }
+  cell.size = static_cast<std::uint8_t>(utf8::encode(c, cell.text.data()));
 }
 
 }  // namespace
