@@ -86,7 +86,9 @@ struct WindowDevice::Impl {
 
 void WindowDevice::Impl::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:  // the window closed, or SIGINT or SIGTERM
+    // The window closed. Not a signal: SDL's handlers are off (set_sdl_hints), and SIGINT
+    // and SIGTERM end the game by their default action, nothing of a terminal to give back.
+    case SDL_QUIT:
       quit();
     case SDL_KEYDOWN: {
       const window::KeyDown down = window::from_key_down(event.key.keysym);
