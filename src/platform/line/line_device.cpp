@@ -19,6 +19,7 @@
 #include "platform/native/locale.h"
 #include "platform/native/quiet_stderr.h"
 #include "platform/native/self_pipe.h"
+#include "platform/native/undo_stack.h"
 #include "platform/native/write_all.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 
@@ -48,9 +49,9 @@ struct LineDevice::Impl {
   bool interrupted = false;  // stopped by Ctrl-Z since the last wait
   std::string exit_note;
   int stderr_copy = -1;        // standard error while the sound libraries' is /dev/null
-  bool tstp_caught = false;    // false: Ctrl-Z was ignored at start, and stays so
   struct sigaction old_tstp {};
   struct sigaction old_pipe {};
+  native::UndoStack undo;  // what start-up changed, each with its way back
 
   // The lines the game wrote since the last blocking point, out before it blocks.
   void say() {
@@ -127,11 +128,7 @@ void LineDevice::Impl::catch_tstp() {
 void LineDevice::Impl::leave() {
   if (!running) return;
   running = false;
-  speaker.set(0);
-  guard.closed_sound(speaker.stop());
-  native::restore_stderr(stderr_copy);
-  if (tstp_caught) ::sigaction(SIGTSTP, &old_tstp, nullptr);
-  ::sigaction(SIGPIPE, &old_pipe, nullptr);
+  undo.undo_all();
 }
 
 void LineDevice::Impl::end(int status) {
@@ -157,17 +154,23 @@ bool LineDevice::start(std::string& error) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &d.old_pipe);
+  d.undo.push([&d] { ::sigaction(SIGPIPE, &d.old_pipe, nullptr); });
   ::sigaction(SIGTSTP, nullptr, &d.old_tstp);
-  d.tstp_caught = d.old_tstp.sa_handler != SIG_IGN;  // a shell without job control ignores it
-  if (d.tstp_caught) d.catch_tstp();
+  if (d.old_tstp.sa_handler != SIG_IGN) {  // a shell without job control ignores it
+    d.catch_tstp();
+    d.undo.push([&d] { ::sigaction(SIGTSTP, &d.old_tstp, nullptr); });
+  }
 
   // The sound libraries write to standard error; on a terminal that would be read out with
   // the game's lines.
   d.stderr_copy = native::silence_stderr();
+  d.undo.push([&d] { native::restore_stderr(d.stderr_copy); });
   sigset_t blocked;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
   d.speaker.start(blocked);
+  d.undo.push([&d] { d.guard.closed_sound(d.speaker.stop()); });
+  d.undo.push([&d] { d.speaker.set(0); });
   d.running = true;
   d.guard.arm();
   return true;
