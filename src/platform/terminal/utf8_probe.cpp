@@ -2,7 +2,6 @@
 // The UTF-8 probe: one character, a cursor position query, a short wait for the answer.
 #include "platform/terminal/utf8_probe.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "platform/native/clock.h"
+#include "platform/native/input_wait.h"
 #include "platform/native/write_all.h"
 
 namespace con::term {
@@ -82,7 +82,7 @@ std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std:
     }
     if (left <= 0) break;
     pollfd fd{in_fd, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(left));
+    const int ready = native::wait_for_input(&fd, 1, left * 1'000'000);
     if (ready < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (ready < 0) break;
     if (ready == 0) continue;  // the wait is over, or it gets its second part
