@@ -151,7 +151,7 @@ void restore_stderr() { native::restore_stderr(g_stderr_copy); }
 void set_crash_reset(int fd, std::string_view bytes) {
   g_reset_fd = fd;
   g_reset_size = std::min(bytes.size(), sizeof g_reset);
-  std::memcpy(g_reset, bytes.data(), g_reset_size);
+  std::copy_n(bytes.data(), g_reset_size, g_reset);  // none at all once cleared
 }
 
 void crash_restore() noexcept {

@@ -106,7 +106,8 @@ std::string on_a_pty(Body body) {
   waitpid(child, &status, 0);
   close(master);
   close(report[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) message += " (the child did not end well)";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    message += " (the child ended with status " + std::to_string(status) + ")";
   return message;
 }
 
