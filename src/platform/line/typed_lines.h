@@ -23,8 +23,8 @@ class TypedLines {
   // `utf8`: the locale's characters are UTF-8; otherwise only ASCII is taken as typed.
   explicit TypedLines(bool utf8) : utf8_(utf8) {}
 
-  // Bytes as they were read; a line ends at a line feed (a carriage return before it is
-  // dropped, as files written elsewhere have it).
+  // Bytes as they were read; a line ends at a line feed, a carriage return, or the two
+  // together (one Enter, in one read or across two).
   void feed(std::string_view bytes);
   // The end of input: a last line without its line feed is still an answer, without Enter.
   void finish();
@@ -43,6 +43,7 @@ class TypedLines {
 
   bool utf8_;
   bool finished_ = false;
+  bool after_cr_ = false;  // the last byte fed was a carriage return
   std::string partial_;  // the bytes of the line being typed
   std::deque<std::vector<Key>> lines_;  // whole lines waiting, each with its Enter
   std::size_t taken_ = 0;               // keys already taken from the oldest one
