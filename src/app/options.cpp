@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/escaped.h"
+
 // The usage line, which also opens the help: a literal, so that both are joined as the
 // program is compiled.
 #define USAGE_LINE \
@@ -102,7 +104,7 @@ std::string usage_error(const Options& options) {
     line += "opcion desconocida: ";
   else
     line += "argumento de mas: ";
-  line += arg.empty() ? "''" : std::string(arg);
+  line += arg.empty() ? "''" : con::escaped(arg);
   return line + "\n" + kUsage;
 }
 

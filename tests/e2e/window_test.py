@@ -212,6 +212,9 @@ def display_unserved(binary, frames):
             ("a Wayland display, no runtime folder", {"WAYLAND_DISPLAY": "bj-none"}),
             ("both, neither served", {"DISPLAY": unserved, "WAYLAND_DISPLAY": "bj-none",
                                       "XDG_RUNTIME_DIR": runtime}),
+            # An empty driver is no choice of the player's, and the message names none.
+            ("a display nobody serves, SDL_VIDEODRIVER empty", {"DISPLAY": unserved, "SDL_VIDEODRIVER": ""}),
+            ("a display name with controls", {"DISPLAY": unserved + "\x1b]0;x\x07"}),
         ]
         for what, names in places:
             for args in (["--window"], []):
@@ -228,6 +231,8 @@ def display_unserved(binary, frames):
                 check(run.returncode == 1, f"{label}: status {run.returncode}, stderr {err!r}")
                 check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
                       f"{label}: one line on stderr, got {err!r}")
+                check("SDL_VIDEODRIVER" not in err and not any(ord(c) < 0x20 for c in err[:-1]),
+                      f"{label}: names only what was set, its controls made visible: {err!r}")
 
 
 def fullscreen_without_wm(binary, frames):

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/escaped.h"
 #include "console/raster.h"
 #include "platform/window/display.h"
 
@@ -24,7 +25,7 @@ bool Picture::open(const char* title, std::string& error) {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kOpenWidth,
                              kOpenHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
-    error = std::string("no se puede abrir la ventana: ") + SDL_GetError();
+    error = "no se puede abrir la ventana: " + escaped(SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, raster::kWidth / 4, raster::kHeight / 4);
