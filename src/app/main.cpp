@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   con::attach(*backend);
+  if (options.sound_off) con::set_sound_off(true);
   juego();
   con::exit(0);
 }

@@ -12,8 +12,8 @@
 // The usage line, which also opens the help: a literal, so that both are joined as the
 // program is compiled.
 #define USAGE_LINE \
-  "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] | --help" \
-  " | --version\n"
+  "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] [--mute]" \
+  " | --help | --version\n"
 
 const char* const kUsage = USAGE_LINE;
 
@@ -36,6 +36,7 @@ const char* const kHelp =
     "  --palette=vga       en el terminal, los colores de la PC (VGA) si tiene 256\n"
     "                      colores o color directo; es lo normal\n"
     "  --palette=terminal  en el terminal, sus dieciseis colores, como los pinta su tema\n"
+    "  --mute     sin sonido, al mismo ritmo (en la ventana, F2 lo devuelve)\n"
     "  --help     muestra esta ayuda y termina (tambien -h)\n"
     "  --version  muestra la version y termina\n"
     "\n"
@@ -47,7 +48,8 @@ const char* const kHelp =
     "  otra vez                         1 otra mano, 2 terminar\n"
     "  Ctrl-C                           termina el juego en el acto\n"
     "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta)\n"
-    "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n";
+    "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n"
+    "  F2, en la ventana                quita el sonido o lo devuelve\n";
 
 namespace {
 
@@ -65,14 +67,21 @@ Options parse_options(std::span<const char* const> args) {
       const std::string_view value = arg.substr(kPalette.size());
       if (palette_given || options.action != Options::Action::Play ||
           (value != "vga" && value != "terminal"))
-        return {Options::Action::Usage, {}, std::string(arg)};
+        return {Options::Action::Usage, {}, false, std::string(arg)};
       options.screen.palette = value == "vga" ? Palette::Vga : Palette::Terminal;
       palette_given = true;
       continue;
     }
+    // Sound off goes with any way of showing the game: no platform's own option.
+    if (arg == "--mute") {
+      if (options.sound_off || options.action != Options::Action::Play)
+        return {Options::Action::Usage, {}, false, std::string(arg)};
+      options.sound_off = true;
+      continue;
+    }
     if (arg == "--window" || arg == "--terminal" || arg == "--screen-reader") {
       if (options.screen.screen != Screen::Automatic || options.action != Options::Action::Play)
-        return {Options::Action::Usage, {}, std::string(arg)};
+        return {Options::Action::Usage, {}, false, std::string(arg)};
       options.screen.screen = arg == "--window"     ? Screen::Window
                               : arg == "--terminal" ? Screen::Terminal
                                                     : Screen::ScreenReader;
@@ -84,11 +93,11 @@ Options parse_options(std::span<const char* const> args) {
     else if (arg == "--version")
       action = Options::Action::Version;
     else
-      return {Options::Action::Usage, {}, std::string(arg)};
+      return {Options::Action::Usage, {}, false, std::string(arg)};
     // each comes alone, and with no way of showing the game
     if (options.action != Options::Action::Play || options.screen.screen != Screen::Automatic ||
-        palette_given)
-      return {Options::Action::Usage, {}, std::string(arg)};
+        palette_given || options.sound_off)
+      return {Options::Action::Usage, {}, false, std::string(arg)};
     options.action = action;
   }
   return options;
@@ -99,7 +108,7 @@ std::string usage_error(const Options& options) {
   std::string line = "blackjack: ";
   const bool known = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--window" ||
                      arg == "--terminal" || arg == "--screen-reader" || arg == "--palette=vga" ||
-                     arg == "--palette=terminal";
+                     arg == "--palette=terminal" || arg == "--mute";
   if (arg.size() > 1 && arg[0] == '-' && !known)
     line += "opcion desconocida: ";
   else
