@@ -10,6 +10,7 @@
 #include "console/escaped.h"
 #include "console/raster.h"
 #include "platform/window/display.h"
+#include "platform/window/icon.h"
 
 namespace con::window {
 
@@ -29,9 +30,21 @@ bool Picture::open(const char* title, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, raster::kWidth / 4, raster::kHeight / 4);
+  // The desktop's icon, for the desktops that do not find it through the desktop entry
+  // (_NET_WM_ICON on X). SDL copies the pixels.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(kIconRgba), kIconSide, kIconSide, 32, kIconSide * 4,
+          SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   frame_.assign(raster::kFrameBytes, 0);
   painted_ = false;
   return true;
+}
+
+void Picture::set_title(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
 }
 
 void Picture::close() {
