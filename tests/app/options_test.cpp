@@ -166,6 +166,14 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   }
   EXPECT_NE(help.find("1 otra carta, 2 plantarse, 3 dejar el juego"), std::string::npos);
   EXPECT_NE(help.find("1 100, 2 200, 3 500 puntos"), std::string::npos);
+  // The rules of the table, with the cases a player does not guess: the PC's 21 and the
+  // player's, the draw on a tie, both five-card rules, any answer but 1 to play again.
+  for (const char* rule : {"Reglas de la mesa:", "aunque tengas 21", "Tu 21 no gana en el acto",
+                           "tambien si empata", "cinco cartas sin llegar a 21",
+                           "ganas aunque la PC\n  acabe por delante", "2 o cualquier otra, terminar"}) {
+    SCOPED_TRACE(rule);
+    EXPECT_NE(help.find(rule), std::string::npos);
+  }
 }
 
 std::string contents(std::FILE* file) {
