@@ -25,6 +25,12 @@ bool set_in_environment(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// A variable's value as a message may show it: its controls made visible.
+std::string shown_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? escaped(value) : std::string();
+}
+
 // Standard error to /dev/null while it lives: Xlib says why a server refused the game, the
 // Wayland library that its runtime folder is missing, each in lines of their own, and the
 // game has its own line to say.
@@ -65,7 +71,7 @@ std::string displays_named() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (!set_in_environment(name)) continue;
     if (!named.empty()) named += ", ";
-    named += std::string(name) + "=" + escaped(std::getenv(name));
+    named += std::string(name) + "=" + shown_value(name);
   }
   return named;
 }
@@ -141,7 +147,7 @@ bool open_display(std::string& error) {
   if (!real) {
     // Only the player's own setting is named: the game's choice is always a real one.
     error = driver_chosen ? "no se puede abrir la ventana: SDL_VIDEODRIVER=" +
-                                escaped(std::getenv("SDL_VIDEODRIVER")) + " no muestra nada en la pantalla"
+                                shown_value("SDL_VIDEODRIVER") + " no muestra nada en la pantalla"
                           : "no se puede abrir la ventana: el controlador de SDL " + escaped(driver) +
                                 " no muestra nada en la pantalla";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
