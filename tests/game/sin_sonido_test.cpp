@@ -17,11 +17,11 @@ using Kind = con::Event::Kind;
 
 class SinSonidoTest : public ConsoleTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override { b.set_calendar_second(0); }
+  void preparar(con::HeadlessDevice& b) override { b.set_calendar_second(0); }
 };
 
 // The timeline without the speaker's events: when the game waited, for what, and how long.
-std::vector<con::Event> sin_altavoz(const con::HeadlessBackend& b) {
+std::vector<con::Event> sin_altavoz(const con::HeadlessDevice& b) {
   std::vector<con::Event> out;
   for (const auto& e : b.timeline())
     if (e.kind != Kind::Tone && e.kind != Kind::Silence) out.push_back(e);
@@ -30,17 +30,17 @@ std::vector<con::Event> sin_altavoz(const con::HeadlessBackend& b) {
 
 TEST_F(SinSonidoTest, AWholeGameKeepsItsTimelineWithoutSound) {
   const char* teclas = "k1\n1\n2\n1\n1\n2\n2\nxy";  // two hands lost, each with the fanfare
-  backend.type(teclas);
+  device.type(teclas);
   ASSERT_EQ(run([] { juego(); }), 0);
-  con::HeadlessBackend& callado = consola_nueva();
+  con::HeadlessDevice& callado = consola_nueva();
   con::set_sound_off(true);
   callado.type(teclas);
   ASSERT_EQ(run([] { juego(); }), 0);
 
-  ASSERT_EQ(testing_support::events_of(backend, Kind::Tone).size(), 10u);
+  ASSERT_EQ(testing_support::events_of(device, Kind::Tone).size(), 10u);
   EXPECT_TRUE(testing_support::events_of(callado, Kind::Tone).empty());
   EXPECT_TRUE(testing_support::events_of(callado, Kind::Silence).empty());
-  const auto con_sonido = sin_altavoz(backend);
+  const auto con_sonido = sin_altavoz(device);
   const auto sin_sonido = sin_altavoz(callado);
   ASSERT_EQ(con_sonido.size(), sin_sonido.size());
   for (std::size_t i = 0; i < con_sonido.size(); ++i) {
@@ -49,7 +49,7 @@ TEST_F(SinSonidoTest, AWholeGameKeepsItsTimelineWithoutSound) {
     EXPECT_EQ(con_sonido[i].at_ms, sin_sonido[i].at_ms);
     EXPECT_EQ(con_sonido[i].value, sin_sonido[i].value);
   }
-  EXPECT_EQ(backend.now_ms(), callado.now_ms());
+  EXPECT_EQ(device.now_ms(), callado.now_ms());
 }
 
 TEST_F(SinSonidoTest, TheSwitchCutsAToneAndBringsItBack) {
@@ -65,12 +65,12 @@ TEST_F(SinSonidoTest, TheSwitchCutsAToneAndBringsItBack) {
   con::set_sound_off(true);
   con::set_sound_off(false);  // silence stays silence
   std::vector<std::pair<Kind, int>> altavoz;
-  for (const auto& e : backend.timeline())
+  for (const auto& e : device.timeline())
     if (e.kind == Kind::Tone || e.kind == Kind::Silence) altavoz.emplace_back(e.kind, e.value);
   const std::vector<std::pair<Kind, int>> esperado = {
       {Kind::Tone, 1000}, {Kind::Silence, 0}, {Kind::Tone, 1200}, {Kind::Silence, 0}};
   EXPECT_EQ(altavoz, esperado);
-  EXPECT_EQ(backend.now_ms(), 100);
+  EXPECT_EQ(device.now_ms(), 100);
 }
 
 // A device whose own sound key is pressed during every delay: off, then on again.
@@ -86,7 +86,7 @@ class TeclaDeSonido : public testing_support::DeviceInFront {
 };
 
 TEST_F(SinSonidoTest, TheDevicesKeyTurnsSoundOffAndOnAgain) {
-  TeclaDeSonido tecla(backend);
+  TeclaDeSonido tecla(device);
   con::attach(tecla);
   con::sound(1000);
   con::delay(100);   // off: the tone stops
@@ -94,13 +94,13 @@ TEST_F(SinSonidoTest, TheDevicesKeyTurnsSoundOffAndOnAgain) {
   con::delay(100);   // on again: the tone of now sounds
   con::nosound();
   std::vector<std::pair<Kind, int>> altavoz;
-  for (const auto& e : backend.timeline())
+  for (const auto& e : device.timeline())
     if (e.kind == Kind::Tone || e.kind == Kind::Silence) altavoz.emplace_back(e.kind, e.value);
   const std::vector<std::pair<Kind, int>> esperado = {
       {Kind::Tone, 1000}, {Kind::Silence, 0}, {Kind::Tone, 1200}, {Kind::Silence, 0}};
   EXPECT_EQ(altavoz, esperado);
   EXPECT_EQ(tecla.dicho, (std::vector<bool>{true, false}));
-  EXPECT_EQ(backend.now_ms(), 200);
+  EXPECT_EQ(device.now_ms(), 200);
 }
 
 }  // namespace
