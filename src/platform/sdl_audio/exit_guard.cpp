@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,16 +24,33 @@ void write_line(const std::string& text) {
 }
 
 [[noreturn]] void restore_and_terminate() {
-  ExitGuard::restore_armed();
-  std::string what = "una excepcion sin tratar";
+  // Entered again from within (the way back itself failed): out at once. Entered by a
+  // second thread meanwhile: the first one ends the process.
+  static thread_local bool here = false;
+  static std::atomic<bool> taken{false};
+  if (here) std::_Exit(1);
+  here = true;
+  if (taken.exchange(true)) {
+    for (;;) ::pause();
+  }
   try {
-    if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
-    what = "terminate sin excepcion";
-  } catch (const std::exception& e) {
-    what += std::string(": ") + e.what();
+    ExitGuard::restore_armed();
   } catch (...) {
   }
-  write_line("error interno, el juego termina: " + escaped(what));
+  std::string what = "una excepcion sin tratar";
+  try {
+    try {
+      if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+      what = "terminate sin excepcion";
+    } catch (const std::exception& e) {
+      what += std::string(": ") + e.what();
+    } catch (...) {
+    }
+    write_line("error interno, el juego termina: " + escaped(what));
+  } catch (...) {  // no memory left even for the line: the line without the exception's words
+    static constexpr char kLine[] = "blackjack: error interno, el juego termina\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  }
   // Not exit(): the statics it destroys may be in use by another thread still.
   std::_Exit(1);
 }
