@@ -37,8 +37,8 @@ void write_line(const std::string& text) {
     ExitGuard::restore_armed();
   } catch (...) {
   }
-  std::string what = "una excepcion sin tratar";
   try {
+    std::string what = "una excepcion sin tratar";
     try {
       if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
       what = "terminate sin excepcion";
