@@ -352,6 +352,10 @@ def address_limit(binary):
     if base is None:
         print("address_limit: skipped, the program does not start under any address-space limit")
         return
+    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+    if hard != resource.RLIM_INFINITY and hard < 256 * 1024 * 1024:
+        print(f"address_limit: skipped, the stack limit cannot be raised to 256 MiB (hard limit {hard})")
+        return
     limits = f"ulimit -s 262144; ulimit -v {base + 48 * 1024}"
     b = q(binary)
     # The shell outlives the Ctrl-C that reaches its process group too (a trap, which the
