@@ -125,6 +125,11 @@ void Recap::decoration(int x, int y, std::string_view cp437) {
         same->ch = ch;
       } else if (cell >= 0 && cell < kCells && cells.size() < kPictureCells) {
         cells.push_back({cell, ch});
+        // Drawn over, an older picture no longer shows there, even where the new one looks
+        // the same (the same deal on the next hand's table).
+        for (Entry& e : entries_)
+          if (e.picture && e.order != claiming_)
+            std::erase_if(e.cells, [&](const Cell& k) { return k.cell == cell; });
       }
       if (++x > Grid::kCols) {
         x = 1;

@@ -112,7 +112,8 @@ void Transcript::pause(std::string_view lead, int ms) {
   keep(std::move(line));
 }
 
-std::vector<std::string> Transcript::recap(const Grid& screen) const {
+std::vector<std::string> Transcript::recap(const Grid& screen) {
+  end_line();
   std::vector<std::string> lines = recap_.lines(screen);
   if (cued_) lines.emplace_back(kCue);
   return lines;

@@ -42,7 +42,7 @@ class Transcript {
   std::vector<std::string> take();
   // The table as `screen` shows it, said again on request, with the cue of the wait if it
   // had one (recap.h).
-  std::vector<std::string> recap(const Grid& screen) const;
+  std::vector<std::string> recap(const Grid& screen);
   void reset();
   // Whether anything is taken down; while off, writes, announcements and answers are
   // dropped at once. On until the console attaches a device that does not listen.
