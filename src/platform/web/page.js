@@ -165,7 +165,10 @@ Module.page = (function () {
     else recapWanted = true;
   }
   recapButton.hidden = !speech.checked;
-  recapButton.addEventListener('click', sayRecap);
+  recapButton.addEventListener('click', () => {
+    recapButton.blur();  // the next Enter is the game's again
+    sayRecap();
+  });
   function setRecap(text) {
     recapLines = text.split('\n');
     if (recapWanted && speech.checked) addLines(recapLines);

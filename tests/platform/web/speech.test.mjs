@@ -94,7 +94,7 @@ test('over a whole game every line is read once, in order, before its prompt', a
   assert.deepEqual(heard, want.lines, 'each line once, in the order the game says it');
   assert.ok(lines.length <= 40, `the region keeps ${lines.length} lines`);
   assert.deepEqual(lines, want.lines.slice(-lines.length), 'the newest last');
-  assert.ok(want.lines.includes('Tu carta: Q de picas') && want.lines.includes('-> TU GANAS!!!'));
+  assert.ok(want.lines.includes('Tu carta: Q de picas') && want.lines.includes('TU GANAS!!!'));
   // The accessibility tree carries the region's lines, the newest last, their runs of blanks
   // read as one as everywhere on a page.
   const nodes = await accessible();
