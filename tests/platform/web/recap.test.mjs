@@ -4,7 +4,7 @@
 // the "Repetir la mesa" button (focused and pressed with Enter) at the prompts. Every line
 // reaches the live region once and in order, and the region hears exactly what the line
 // edition prints for the same answers at the same second, recaps included; "?" never reaches
-// the game, and with the switch off it is the game's key as before.
+// the game.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';

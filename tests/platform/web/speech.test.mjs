@@ -49,7 +49,7 @@ test('the page is in Spanish, and every control has a Spanish name', async () =>
   assert.deepEqual(named('button').sort(), ['Enter: confirma la respuesta', 'Jugar otra vez',
     'Pantalla completa', 'Tecla 1', 'Tecla 2', 'Tecla 3']);
   assert.deepEqual(named('switch'), ['Leer el juego en voz alta (lector de pantalla)']);
-  assert.deepEqual(named('application'), ['BLACK JACK: escribe cada respuesta y pulsa Enter']);
+  assert.deepEqual(named('application'), ['BLACK JACK: escribe cada respuesta y pulsa Enter (con el lector, ? repite la mesa)']);
   assert.deepEqual(named('image'), ['Pantalla del juego']);
   assert.deepEqual(named('group'), ['Teclado del juego']);
   const log = nodes.filter((n) => n.role === 'log');
@@ -112,7 +112,7 @@ test('the page remembers the switch, and turned off it reads nothing more', asyn
   assert.deepEqual((await region()).lines, want.lines.slice(0, want.waits[0].heard));
   await game.page.$eval('#speech', (s) => s.click());
   assert.equal(await game.page.$eval('#speech', (s) => s.checked), false);
-  await game.key('k');
+  await game.key('?');  // with the switch off, the game's own key as before
   await game.until(['line'], 2);
   assert.deepEqual((await region()).lines, want.lines.slice(0, want.waits[0].heard),
     'nothing added once off');
