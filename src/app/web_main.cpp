@@ -9,10 +9,10 @@
 #include "game/juego.h"
 #include "mesa/estado.h"
 #include "platform/web/page_bridge.h"
-#include "platform/web/web_backend.h"
+#include "platform/web/web_device.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int bj_play() {
-  static con::web::WebBackend backend;
+  static con::web::WebDevice backend;
   backend.restart();
   reiniciojuego();
   con::attach(backend);

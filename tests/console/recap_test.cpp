@@ -48,7 +48,7 @@ class Asker final : public testing_support::DeviceInFront {
 };
 
 TEST(Recap, AtEveryReadOfAWholeGameTheTableAsItStands) {
-  con::HeadlessBackend console;
+  con::HeadlessDevice console;
   console.set_calendar_second(kSecond);
   // Each key pressed only when the game waits for it: one recap for each read.
   const char* keys[] = {"k", "1\n", "3\n", "2\n", "1\n", "1\n", "2\n", "2\n", "x", "y"};
@@ -212,7 +212,7 @@ TEST(Recap, ReadsTheScreenAsItStands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    con::HeadlessBackend fresh;
+    con::HeadlessDevice fresh;
     con::attach(fresh);
     c.write();
     EXPECT_EQ(con::transcript().recap(con::screen()), c.said);

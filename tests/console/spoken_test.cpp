@@ -76,7 +76,7 @@ TEST(Spoken, WhatAsksThePlayer) {
 std::vector<std::string> whole_games_spoken() {
   std::vector<std::string> said;
   for (const char* keys : {"k1\n3\n2\n2\nxy", "kabc\n1\nx\n1\n9\n1\nx\nxy", "k1\n3\n1\n1\n3\n1\n1\nxy"}) {
-    con::HeadlessBackend console;
+    con::HeadlessDevice console;
     console.set_calendar_second(946684800);
     console.type(keys);
     testing_support::Listener listener(console);

@@ -2,7 +2,7 @@
 // The page's device: draws what the session presents, sleeps through delays to their
 // deadlines, waits for keys with a deadline only while a character on screen blinks (the
 // page blinks the cursor by itself).
-#include "platform/web/web_backend.h"
+#include "platform/web/web_device.h"
 
 #include <emscripten.h>
 
@@ -32,19 +32,19 @@ double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
 }  // namespace
 
-WebBackend::WebBackend() {
+WebDevice::WebDevice() {
   page::layout(raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
                raster::kCursorFirstRow, raster::kCursorRows);
 }
 
-void WebBackend::restart() {
+void WebDevice::restart() {
   frames_.invalidate();
   state_ = page::State::Running;
   cursor_shown_ = false;
   shown_ = nullptr;
 }
 
-Device::Traits WebBackend::traits() const {
+Device::Traits WebDevice::traits() const {
   Traits traits;
   traits.blink_phases = true;  // the cursor is never drawn into the frame: the page blinks it over the canvas
   traits.timed_tones = true;
@@ -53,7 +53,7 @@ Device::Traits WebBackend::traits() const {
   return traits;
 }
 
-void WebBackend::present(const Frame& frame) {
+void WebDevice::present(const Frame& frame) {
   shown_ = &frame.grid;
   const raster::FrameCache::Update update = frames_.show(frame.grid, frame.phase);
   if (!update.changed.empty()) {
@@ -83,12 +83,12 @@ std::string said(const std::vector<std::string>& cp437_lines) {
 }
 }  // namespace
 
-void WebBackend::say() {
+void WebDevice::say() {
   const std::string lines = said(transcript().take());
   if (!lines.empty()) page::say(lines.c_str());
 }
 
-std::optional<Key> WebBackend::take_key() {
+std::optional<Key> WebDevice::take_key() {
   const int code = page::take_key();
   if (code == page::kNone) return std::nullopt;
   if (code < 0) return Key::special();  // kSpecial, or anything the page should not send
@@ -99,7 +99,7 @@ std::optional<Key> WebBackend::take_key() {
   return Key::special();  // a letter the code page lacks still answers "any key"
 }
 
-void WebBackend::wait(const Wait& wait, Wake& wake) {
+void WebDevice::wait(const Wait& wait, Wake& wake) {
   // Every blocking point waits: the lines the game wrote before it are read out first.
   say();
   const double now = page::monotonic_ms();
@@ -127,18 +127,18 @@ void WebBackend::wait(const Wait& wait, Wake& wake) {
   page::wait_for_key(wait.phase_ns >= 0 ? ms_of(wait.phase_ns) - now : -1);
 }
 
-std::int64_t WebBackend::monotonic_ns() { return static_cast<std::int64_t>(page::monotonic_ms() * 1e6); }
+std::int64_t WebDevice::monotonic_ns() { return static_cast<std::int64_t>(page::monotonic_ms() * 1e6); }
 
-std::int64_t WebBackend::calendar_seconds() { return page::calendar_seconds(); }
+std::int64_t WebDevice::calendar_seconds() { return page::calendar_seconds(); }
 
-void WebBackend::tone(int hz, std::int64_t at_ns) { page::tone(hz, ms_of(at_ns)); }
+void WebDevice::tone(int hz, std::int64_t at_ns) { page::tone(hz, ms_of(at_ns)); }
 
-void WebBackend::silence(std::int64_t at_ns) { page::silence(ms_of(at_ns)); }
+void WebDevice::silence(std::int64_t at_ns) { page::silence(ms_of(at_ns)); }
 
 // The page has no bell of its own, and the game never writes one.
-void WebBackend::bell() {}
+void WebDevice::bell() {}
 
-void WebBackend::leave(int status) {
+void WebDevice::leave(int status) {
   say();
   throw GameOver{status};
 }

@@ -17,10 +17,10 @@ struct GameOver {
   int status;
 };
 
-class WebBackend final : public Device {
+class WebDevice final : public Device {
  public:
   // Tells the page the geometry of the picture it shows.
-  WebBackend();
+  WebDevice();
   // A new game: nothing shown yet.
   void restart();
 
