@@ -219,4 +219,34 @@ TEST(Recap, ReadsTheScreenAsItStands) {
   }
 }
 
+// A pause for any key whose last line asks nothing gets one line that says Enter goes on,
+// once, and the recap of that wait ends with it too.
+TEST(Recap, APauseThatAsksNothingSaysEnterGoesOn) {
+  const std::string cue = "Pulsa Enter para seguir.";
+  const struct {
+    const char* shown;
+    const char* line;  // as taken down
+    bool cued;
+  } cases[] = {
+      {"TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500", "TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500", true},
+      {"     LOOOSER", "LOOOSER", true},
+      {"PRESIONE CUALQUIER TECLA PARA SALIR...", "PRESIONE CUALQUIER TECLA PARA SALIR...", false},
+      {"ELIGE UNA OPCION: ", "ELIGE UNA OPCION:", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    con::HeadlessDevice console;
+    console.type("xy");
+    Asker asker(console);
+    con::attach(asker);
+    con::gotoxy(18, 20);
+    con::cprintf(c.shown);
+    con::getch();
+    con::getch();  // a second pause right after: its last line is the cue, or the prompt
+    EXPECT_EQ(con::transcript().take(), c.cued ? Lines({c.line, cue}) : Lines({c.line}));
+    ASSERT_EQ(asker.recaps.size(), 2u);
+    EXPECT_EQ(asker.recaps[0].back(), c.cued ? cue : c.line);
+  }
+}
+
 }  // namespace
