@@ -33,6 +33,7 @@ const char* const kHelp =
     "  --terminal juega en el terminal\n"
     "  --screen-reader  juega en lineas de texto: cada mensaje y cada carta en una\n"
     "             linea; cada respuesta es una linea, y Enter vale por cualquier tecla\n"
+    "             (una linea con solo ? repite la mesa)\n"
     "  --palette=vga       en el terminal, los colores de la PC (VGA) si tiene 256\n"
     "                      colores o color directo; es lo normal\n"
     "  --palette=terminal  en el terminal, sus dieciseis colores, como los pinta su tema\n"

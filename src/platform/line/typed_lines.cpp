@@ -110,3 +110,23 @@ std::optional<Key> TypedLines::next_line() {
 }
 
 }  // namespace con::line
+
+namespace con::line {
+
+bool TypedLines::take_alone(std::uint8_t ch) {
+  if (lines_.empty() || taken_ != 0) return false;
+  int found = 0;
+  for (const Key& key : lines_.front()) {
+    if (key.kind != Key::Kind::Char) return false;
+    if (key.ch == ch) {
+      ++found;
+    } else if (key.ch != ' ' && key.ch != kEnter) {
+      return false;
+    }
+  }
+  if (found != 1) return false;
+  lines_.pop_front();
+  return true;
+}
+
+}  // namespace con::line

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class TypedLines {
   // For a pause that waits for any key: a whole line (or what a read left of it), answered
   // by its first character, or by Enter when it is empty.
   std::optional<Key> next_line();
+  // Takes the oldest line away if it is this one character alone (blanks around it, its
+  // Enter or not), not yet begun: a request to the edition itself, which the game never sees.
+  bool take_alone(std::uint8_t ch);
   // No key will come again: input is over and every line has been taken.
   bool ended() const { return finished_ && lines_.empty(); }
 

@@ -80,3 +80,39 @@ TEST(TypedLines, AnEndlessLineIsCutAndTheNextOneStillCounts) {
 
 }  // namespace
 }  // namespace con::line
+
+namespace con::line {
+namespace {
+
+TEST(TypedLines, ALineOfOneCharacterAloneIsTakenAwayWhole) {
+  const struct {
+    const char* typed;
+    bool finished;
+    bool taken;
+    std::string left;  // the keys the game still gets
+  } cases[] = {
+      {"?\n1\n", false, true, "1|"},
+      {"  ? \n1\n", false, true, "1|"},
+      {"?", true, true, ""},  // the last line, without its Enter
+      {"??\n", false, false, "??|"},
+      {"1?\n", false, false, "1?|"},
+      {"\n", false, false, "|"},
+      {"", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypedLines typed(true);
+    typed.feed(c.typed);
+    if (c.finished) typed.finish();
+    EXPECT_EQ(typed.take_alone('?'), c.taken);
+    EXPECT_EQ(keys(typed), c.left);
+  }
+  // A line a read has begun is the game's.
+  TypedLines typed(true);
+  typed.feed("?\n");
+  ASSERT_TRUE(typed.next_key());
+  EXPECT_FALSE(typed.take_alone('?'));
+}
+
+}  // namespace
+}  // namespace con::line
