@@ -16,7 +16,7 @@ declare -A may=(
   [screen]="$game_below"
   [rules]="screen $game_below"
   [game]="rules screen $game_below"
-  [platform/native]=""
+  [platform/native]="console"
   [platform/sdl_audio]="console platform/native"
   [app]="*"
 )

@@ -139,6 +139,7 @@ struct TerminalDevice::Impl {
   [[noreturn]] void end_by(int sig) {
     term::signals::hold_all();
     give_back();
+    guard.write_notes();
     term::signals::die_by(sig);
   }
   void give_back() {
@@ -283,7 +284,7 @@ bool TerminalDevice::Impl::start(std::string& error) {
   term::tty::silence_stderr();
   undo.push(term::tty::restore_stderr);
   // The sound closes after the terminal is given back, and before standard error is.
-  undo.push([this] { guard.closed_sound(speaker.stop()); });
+  undo.push([this] { close_speaker(speaker, guard); });
   // Game mode first: the locale may depend on the terminal's answer to a query.
   if (failed_for_test("modes", error) || !term::tty::enter_game_mode(error)) return false;
   undo.push(term::tty::restore_modes);
