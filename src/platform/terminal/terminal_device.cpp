@@ -40,21 +40,26 @@ std::int64_t monotonic_ms() { return con::monotonic_ns() / 1'000'000; }
 
 bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
 
-// How long the terminal has to answer whether it shows UTF-8; without an answer in time
-// the game uses the stand-ins, which every terminal shows.
+// How long the terminal has to answer at start; without an answer in time the game uses
+// the stand-ins, which every terminal shows, and no synchronized output.
 constexpr int kProbeWaitMs = 100;
 
-// The user's locale. A plain C or POSIX one (no locale set at all, most often, as over
-// SSH) says nothing of the terminal: the terminal is asked, and gets UTF-8 where it shows
-// it and the system has it. An explicit other code set is the terminal's own and is kept:
-// its screens use the stand-ins. UTF-8 sent to a terminal that shows bytes is worse than
-// wrong glyphs: the bytes 0x80-0x9F in it are controls there (0x9A asks for the device
-// attributes, 0x90 opens a string that swallows what follows).
-bool choose_utf8_locale(std::string& typed) {
+// The user's locale, and whether the terminal has synchronized output: the terminal is
+// asked that in every locale, and in a plain C or POSIX one (no locale set at all, most
+// often, as over SSH), which says nothing of the terminal, whether it shows UTF-8 too, in the
+// same round trip; it then gets UTF-8 where it shows it and the system has it. An explicit
+// other code set is the terminal's own and is kept: its screens use the stand-ins. UTF-8
+// sent to a terminal that shows bytes is worse than wrong glyphs: the bytes 0x80-0x9F in it
+// are controls there (0x9A asks for the device attributes, 0x90 opens a string that
+// swallows what follows).
+bool choose_utf8_locale(std::string& typed, bool& synchronized) {
   std::setlocale(LC_ALL, "");
+  const bool ask = codeset_is("ANSI_X3.4-1968");
+  const term::TerminalAnswers answers =
+      term::ask_terminal(kInputFd, kOutputFd, kProbeWaitMs, ask, typed);
+  synchronized = answers.synchronized();
   if (codeset_is("UTF-8")) return true;
-  if (!codeset_is("ANSI_X3.4-1968")) return false;
-  if (term::terminal_shows_utf8(kInputFd, kOutputFd, kProbeWaitMs, typed) != true) return false;
+  if (!ask || answers.utf8() != true) return false;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return false;
   return codeset_is("UTF-8");
 }
@@ -296,13 +301,15 @@ bool TerminalDevice::start(std::string& error) {
     return false;
   }
   std::string typed;
-  const bool utf8 = choose_utf8_locale(typed);
+  bool synchronized = false;
+  const bool utf8 = choose_utf8_locale(typed, synchronized);
   // The locale was set and curses starts before the speaker's thread exists: neither is
   // thread-safe, and SDL and the sound server's library read the environment and the locale
   // as the device opens.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   setup.vga = d.vga_colours;
+  setup.synchronized = synchronized;
   if (!d.renderer.start(kOutputFd, setup, error)) {
     d.undo();
     return false;
