@@ -81,13 +81,14 @@ class Bound:
     as a repeat (REP) and blanks erased (ECH, EL) where the description has them; the cursor
     shown or hidden where that changes, and at its place where it shows. The cursor after the
     last column is taken as unknown, as terminals differ there (terminfo's xenl): only an
-    absolute move leaves it. Greedy, row by row, as a careful encoder would go."""
+    absolute move leaves it. A search over the ways of sending each run, in the order of the
+    changed cells (see frame), not a proof that no shorter stream exists."""
 
     def __init__(self, term):
-        curses.setupterm(term, sys.stdout.fileno() if sys.stdout.isatty() else -1)
+        curses.setupterm(term)  # the description only: nothing is sent
         self.caps = {n: curses.tigetstr(n) for n in (
             "cup", "home", "cr", "cuf1", "cub1", "cuu1", "cud1", "cuf", "cub", "cuu", "cud",
-            "hpa", "vpa", "ech", "el", "rep", "civis", "cnorm")}
+            "hpa", "vpa", "ech", "el", "rep")}
         self.filled = {}
         self.pen = None      # (fg, bg, bold) of the bound's own encoding, None where unknown
         self.at = None       # (row, col) of its cursor, None where unknown
