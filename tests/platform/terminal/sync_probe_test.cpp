@@ -112,7 +112,8 @@ TEST(SyncProbeTest, AReportCutAnywhereBeforeItsEndIsWaitedFor) {
 }
 
 // The whole round trip, with a pipe for each direction: the terminal's answers are in the
-// pipe before the question goes out, so nothing waits.
+// pipe before the question goes out, so nothing waits (the wait allowed is only an upper
+// bound, for a probe that would not stop at the answer).
 class AskTerminalTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -136,7 +137,7 @@ class AskTerminalTest : public testing::Test {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
   }
   TerminalAnswers ask(bool utf8, std::string& typed) {
-    return ask_terminal(to_game_[0], to_terminal_[1], 60'000, utf8, typed);
+    return ask_terminal(to_game_[0], to_terminal_[1], 10'000, utf8, typed);
   }
 
   int to_game_[2] = {-1, -1};
