@@ -35,20 +35,26 @@ std::string g_failing_step;  // a start-up step tests make fail
 
 std::int64_t monotonic_ms() { return native::monotonic_ns() / 1'000'000; }
 
-// How long the terminal has to answer whether it shows UTF-8; without an answer in time
-// the game uses the stand-ins, which every terminal shows.
+// How long the terminal has to answer at start; without an answer in time the game uses
+// the stand-ins, which every terminal shows, and no synchronized output.
 constexpr int kProbeWaitMs = 100;
 
-// The user's locale. A plain C or POSIX one (no locale set at all, most often, as over
-// SSH) says nothing of the terminal: the terminal is asked, and gets UTF-8 where it shows
-// it and the system has it. An explicit other code set is the terminal's own and is kept:
-// its screens use the stand-ins. UTF-8 sent to a terminal that shows bytes is worse than
-// wrong glyphs: the bytes 0x80-0x9F in it are controls there (0x9A asks for the device
-// attributes, 0x90 opens a string that swallows what follows).
-bool choose_utf8_locale(int in_fd, int out_fd, std::string& typed) {
-  if (native::use_user_locale()) return true;
-  if (!native::codeset_is("ANSI_X3.4-1968")) return false;
-  if (term::terminal_shows_utf8(in_fd, out_fd, kProbeWaitMs, typed) != true) return false;
+// The user's locale, and whether the terminal has synchronized output: the terminal is
+// asked that in every locale, and in a plain C or POSIX one (no locale set at all, most
+// often, as over SSH), which says nothing of the terminal, whether it shows UTF-8 too, in the
+// same round trip; it then gets UTF-8 where it shows it and the system has it. An explicit
+// other code set is the terminal's own and is kept: its screens use the stand-ins. UTF-8
+// sent to a terminal that shows bytes is worse than wrong glyphs: the bytes 0x80-0x9F in it
+// are controls there (0x9A asks for the device attributes, 0x90 opens a string that
+// swallows what follows).
+bool choose_utf8_locale(int in_fd, int out_fd, std::string& typed, bool& synchronized) {
+  const bool utf8_locale = native::use_user_locale();
+  const bool ask = native::codeset_is("ANSI_X3.4-1968");
+  const term::TerminalAnswers answers =
+      term::ask_terminal(in_fd, out_fd, kProbeWaitMs, ask, typed);
+  synchronized = answers.synchronized();
+  if (utf8_locale) return true;
+  if (!ask || answers.utf8() != true) return false;
   return native::use_utf8_characters();
 }
 
@@ -289,13 +295,15 @@ bool TerminalDevice::Impl::start(std::string& error) {
   if (failed_for_test("modes", error) || !term::tty::enter_game_mode(error)) return false;
   undo.push(term::tty::restore_modes);
   std::string typed;
-  const bool utf8 = choose_utf8_locale(in_fd, out_fd, typed);
+  bool synchronized = false;
+  const bool utf8 = choose_utf8_locale(in_fd, out_fd, typed, synchronized);
   // The locale was set and curses starts before the speaker's thread exists: neither is
   // thread-safe, and SDL and the sound server's library read the environment and the locale
   // as the device opens.
   term::Renderer::Setup setup;
   setup.unicode = utf8;
   setup.vga = vga_colours;
+  setup.synchronized = synchronized;
   if (failed_for_test("renderer", error) || !renderer.start(out_fd, setup, error)) return false;
   undo.push([this] { renderer.stop(); });
   term::tty::set_crash_reset(out_fd, renderer.crash_reset());
