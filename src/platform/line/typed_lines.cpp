@@ -4,22 +4,18 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace con::line {
 
 namespace {
 
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kDelete = 0x7F;  // what most terminals send for Backspace
-constexpr std::uint8_t kTab = '\t';
-
 // One byte of a line below 0x80: the characters and the two editing controls a line may
 // carry; every other control is left out (a Ctrl-D inside a line of a file is no end).
 std::optional<Key> ascii_key(std::uint8_t b) {
   if (b == kBackspace || b == kDelete) return Key::character(kBackspace);
-  if (b == kTab || (b >= 0x20 && b < 0x7F)) return Key::character(b);
+  if (b == kTab) return Key::character(b);
+  if (const auto ch = utf8::typed_character(b)) return Key::character(*ch);
   return std::nullopt;
 }
 
@@ -38,24 +34,11 @@ std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
       ++i;
       continue;
     }
-    const int length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) {
-      ++i;
-      continue;
-    }
-    char32_t c = lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      c = c << 6 | (next & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (const auto code = cp437_from_unicode(c)) keys.push_back(Key::character(*code));
+    // A line is whole: a character cut short at its end is as broken as any other.
+    const utf8::Decoded d = utf8::decode(bytes.substr(i));
+    i += d.length;
+    if (d.kind != utf8::Decoded::Kind::Char) continue;
+    if (const auto code = utf8::typed_character(d.c)) keys.push_back(Key::character(*code));
   }
   return keys;
 }
@@ -65,7 +48,12 @@ std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
 void TypedLines::feed(std::string_view bytes) {
   if (finished_) return;
   for (char b : bytes) {
-    if (b == '\n') {
+    // A line ends at CR, at LF, or at both together (a file written elsewhere, a terminal
+    // that sends CR for Enter): CR LF is one Enter, also when a read ends between the two.
+    const bool after_cr = after_cr_;
+    after_cr_ = b == '\r';
+    if (b == '\n' && after_cr) continue;
+    if (b == '\n' || b == '\r') {
       end_line(true);
     } else if (partial_.size() < kMaxLineBytes) {
       partial_ += b;
@@ -80,7 +68,6 @@ void TypedLines::finish() {
 }
 
 void TypedLines::end_line(bool with_enter) {
-  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
   std::vector<Key> keys = keys_of(partial_, utf8_);
   partial_.clear();
   if (with_enter) keys.push_back(Key::character(kEnter));
@@ -103,6 +90,26 @@ std::optional<Key> TypedLines::next_line() {
   lines_.pop_front();
   taken_ = 0;
   return key;
+}
+
+}  // namespace con::line
+
+namespace con::line {
+
+bool TypedLines::take_alone(std::uint8_t ch) {
+  if (lines_.empty() || taken_ != 0) return false;
+  int found = 0;
+  for (const Key& key : lines_.front()) {
+    if (key.kind != Key::Kind::Char) return false;
+    if (key.ch == ch) {
+      ++found;
+    } else if (key.ch != ' ' && key.ch != kEnter) {
+      return false;
+    }
+  }
+  if (found != 1) return false;
+  lines_.pop_front();
+  return true;
 }
 
 }  // namespace con::line

@@ -3,21 +3,20 @@
 #include "platform/sdl_audio/sdl_speaker.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <span>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "console/tone.h"
+#include "platform/native/counter.h"
+#include "platform/native/library.h"
 #include "platform/sdl_audio/sdl_hints.h"
 
 namespace con {
@@ -31,23 +30,17 @@ struct SdlSpeaker::Shared {
   // While the speaker is silent the audio thread sleeps in a read of this counter, so that
   // a game waiting for a key costs no CPU at all (audio drivers otherwise wake up for every
   // buffer). Not a condition variable: libfaketime, which the tests run under, wraps those.
-  int wake_fd = ::eventfd(0, EFD_CLOEXEC);
+  int wake_fd = native::counter_open();
   std::atomic<bool> closing{false};
 
-  void wake() const {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_fd, &one, sizeof one);
-  }
+  void wake() const { native::counter_add(wake_fd); }
   void sleep_while_silent() const {
-    std::uint64_t count = 0;
     while (hz.get() <= 0 && !closing.load()) {
       if (wake_fd < 0) return;  // no counter: silence is then written, as without a device
-      if (::read(wake_fd, &count, sizeof count) < 0 && errno != EINTR) return;
+      if (!native::counter_take(wake_fd)) return;
     }
   }
-  ~Shared() {
-    if (wake_fd >= 0) ::close(wake_fd);
-  }
+  ~Shared() { native::counter_close(wake_fd); }
 
   std::mutex mutex;  // guards what follows, between the opener and stop()
   bool stopping = false;
@@ -55,6 +48,7 @@ struct SdlSpeaker::Shared {
   SDL_AudioDeviceID device = 0;
   std::thread opener;
   std::atomic<bool> opener_done{false};
+  std::string failure;  // why the speaker could not start, if it could not
 };
 
 namespace {
@@ -88,9 +82,8 @@ void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 void silence_alsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (alsa == nullptr) return;
-  if (auto* set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+  if (auto* set = reinterpret_cast<int (*)(Handler)>(
+          native::library_symbol("libasound.so.2", "snd_lib_error_set_handler")))
     set(ignore_alsa_error);
 }
 
@@ -110,6 +103,10 @@ void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
 
   std::lock_guard lock(shared->mutex);
+  // No device is no fault (the game is silent then, and says nothing); SDL's own audio
+  // thread that cannot start, as under a small address-space limit, is one worth a line.
+  if (device == 0 && std::strstr(SDL_GetError(), "thread") != nullptr)
+    shared->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + SDL_GetError();
   if (device == 0 || shared->stopping) {
     if (device != 0) SDL_CloseAudioDevice(device);
     quit_audio();
@@ -134,12 +131,23 @@ void SdlSpeaker::start(const sigset_t& blocked) {
   // stay with the thread that waits on them.
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-  shared_->opener = std::thread([shared = shared_] {
-    open_device(shared);
-    SDL_TLSCleanup();  // SDL's per-thread error buffer, which would outlive the thread
-    shared->opener_done = true;
-  });
+  try {
+    shared_->opener = std::thread([shared = shared_] {
+      open_device(shared);
+      SDL_TLSCleanup();  // SDL's per-thread error buffer, which would outlive the thread
+      shared->opener_done = true;
+    });
+  } catch (const std::system_error& e) {
+    // No room for the thread's stack (an address-space limit) or no thread left: the game
+    // plays without sound.
+    shared_->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + e.what();
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+std::string SdlSpeaker::failure() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->failure;
 }
 
 void SdlSpeaker::set(int hz) {
@@ -156,28 +164,34 @@ constexpr int kCloseWaitMs = 500;
 
 // Closes `device` in a detached thread; true when that was done within the wait.
 bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
-  const int done = ::eventfd(0, EFD_CLOEXEC);
+  const int done = native::counter_open();
   if (done < 0) return false;  // no way to bound the wait: the device is left open
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   // The descriptor is the closer's to close once it is done: the wait may give up first.
-  const int mine = ::fcntl(done, F_DUPFD_CLOEXEC, 3);
-  std::thread([device, done] {
-    SDL_CloseAudioDevice(device);
-    quit_audio();
-    SDL_TLSCleanup();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);
-    ::close(done);
-  }).detach();
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (mine < 0) return false;
-  pollfd wait{mine, POLLIN, 0};
-  int ready;
-  while ((ready = ::poll(&wait, 1, kCloseWaitMs)) < 0 && errno == EINTR) {
+  const int mine = native::counter_share(done);
+  bool closing = true;
+  try {
+    std::thread([device, done] {
+      SDL_CloseAudioDevice(device);
+      quit_audio();
+      SDL_TLSCleanup();
+      native::counter_add(done);
+      native::counter_close(done);
+    }).detach();
+  } catch (const std::system_error&) {
+    closing = false;  // no thread to close it in: the device is left open, as if stuck
+    native::counter_close(done);
   }
-  ::close(mine);
-  return ready > 0;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!closing) {
+    native::counter_close(mine);
+    return false;
+  }
+  if (mine < 0) return false;
+  const bool closed = native::counter_within(mine, kCloseWaitMs);
+  native::counter_close(mine);
+  return closed;
 }
 
 }  // namespace

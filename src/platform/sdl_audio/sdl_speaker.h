@@ -7,6 +7,9 @@
 #include <signal.h>
 
 #include <memory>
+#include <string>
+
+#include "platform/native/exit_guard.h"
 
 namespace con {
 
@@ -33,6 +36,9 @@ class SdlSpeaker {
   // a second for one that no longer plays. False when the device could not be closed in that
   // time: its threads are then stuck for good, and the process is best left with _exit().
   bool stop();
+  // Why the speaker could not start (its thread, or SDL's), as a line to show once the
+  // screen is given back; empty when it started or found no device (which is no fault).
+  std::string failure() const;
 
   struct Shared;
 
@@ -41,5 +47,12 @@ class SdlSpeaker {
   bool closed_ = true;
   sigset_t blocked_{};  // as given to start(), for the thread that closes the device too
 };
+
+// The way back closes the speaker and tells the guard whether it closed in time and why it
+// could not start, if it could not.
+inline void close_speaker(SdlSpeaker& speaker, ExitGuard& guard) {
+  const bool in_time = speaker.stop();
+  guard.closed_sound(in_time, speaker.failure());
+}
 
 }  // namespace con

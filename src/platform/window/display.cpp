@@ -6,13 +6,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "console/escaped.h"
+#include "platform/native/error_line.h"
+#include "platform/native/quiet_stderr.h"
 
 namespace con::window {
 
@@ -23,37 +25,18 @@ bool set_in_environment(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Standard error to /dev/null while it lives: Xlib says why a server refused the game, the
-// Wayland library that its runtime folder is missing, each in lines of their own, and the
-// game has its own line to say.
-class QuietStderr {
- public:
-  QuietStderr() {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
+// A variable's value as a message may show it: its controls made visible.
+std::string shown_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? escaped(value) : std::string();
+}
 
 // The server is gone (killed, or the game's connection cut as xkill does). Xlib's own
 // handler would exit(), whose clean-up closes the window through the dead connection, and
 // SDL then waits for ever for the server's answer. Nothing of the display is touched: one
 // line, and out.
 int on_connection_lost(Display*) {
-  static constexpr char kLine[] = "blackjack: se perdio la conexion con la pantalla grafica\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  native::tell("se perdio la conexion con la pantalla grafica");
   std::_Exit(1);
 }
 
@@ -63,7 +46,7 @@ std::string displays_named() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (!set_in_environment(name)) continue;
     if (!named.empty()) named += ", ";
-    named += std::string(name) + "=" + std::getenv(name);
+    named += std::string(name) + "=" + shown_value(name);
   }
   return named;
 }
@@ -113,16 +96,21 @@ bool manager_grants_fullscreen(Display* display) {
 
 bool open_display(std::string& error) {
   // Left to itself SDL tries every driver it has and ends on its offscreen one, which shows
-  // nothing; the user's own choice of driver is kept, and checked like SDL's.
-  if (!set_in_environment("SDL_VIDEODRIVER")) {
+  // nothing; the user's own choice of driver is kept, and checked like SDL's. An empty
+  // SDL_VIDEODRIVER is no choice: SDL would take it over a hint of normal priority and try
+  // every driver, so the hint overrides it.
+  const bool driver_chosen = set_in_environment("SDL_VIDEODRIVER");
+  if (!driver_chosen) {
     std::string drivers;
     if (set_in_environment("DISPLAY")) drivers = "x11";
     if (set_in_environment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
   int started = 0;
   {
-    const QuietStderr quiet;
+    // Xlib says why a server refused the game, the Wayland library that its runtime folder
+    // is missing, each in lines of their own, and the game has its own line to say.
+    const native::QuietStderr quiet;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   const char* driver = started == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -134,8 +122,11 @@ bool open_display(std::string& error) {
     return false;
   }
   if (!real) {
-    error = std::string("no se puede abrir la ventana: SDL_VIDEODRIVER=") + driver +
-            " no muestra nada en la pantalla";
+    // Only the player's own setting is named: the game's choice is always a real one.
+    error = driver_chosen ? "no se puede abrir la ventana: SDL_VIDEODRIVER=" +
+                                shown_value("SDL_VIDEODRIVER") + " no muestra nada en la pantalla"
+                          : "no se puede abrir la ventana: el controlador de SDL " + escaped(driver) +
+                                " no muestra nada en la pantalla";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
