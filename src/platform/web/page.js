@@ -348,7 +348,10 @@ Module.page = (function () {
 
   // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
   const rules = document.getElementById('rules');
-  document.getElementById('rules-open').addEventListener('click', () => rules.showModal());
+  document.getElementById('rules-open').addEventListener('click', () => {
+    rules.showModal();
+    rules.scrollTop = 0;  // from the first rule, the focus on "Cerrar" at the end
+  });
   // The keys go back to the game, not to the button that opened the rules.
   rules.addEventListener('close', () => document.getElementById('monitor').focus());
 

@@ -4,6 +4,8 @@
 // page blinks the cursor by itself).
 #include "platform/web/web_device.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
