@@ -242,8 +242,9 @@ Module.page = (function () {
   }
 
   function play() {
-    if (takeUpdate()) return;
-    try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }  // a later failure may retry
+    if (takeUpdate(play)) return;
+    // Started: a later failure to load may have the page load once more by itself again.
+    try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
     document.body.classList.remove('ended');
     again.hidden = true;
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
@@ -401,10 +402,16 @@ Module.page = (function () {
   // has not begun takes it at once (a reload, the first start); one under way is offered it
   // with a notice, and takes it by itself at its next start.
   const update = document.getElementById('update');
-  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 1000;
-  let registration = null, reloading = false, stale = false;
-  function fresh() { return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null); }
-  function takeUpdate() {
+  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 1000, UPDATE_WAIT_MS = 3000;
+  let registration = null, reloading = false, stale = false, given = false;
+  // A game not begun: still loading, or at its first screen with no key typed.
+  function fresh() {
+    return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null);
+  }
+  // Whether the page goes to a new release, which it loads as soon as that is in control. If
+  // that has not happened after a while (the browser holds it back), `otherwise` runs and the
+  // notice stays.
+  function takeUpdate(otherwise) {
     if (reloading) return true;
     if (stale) {
       reloading = true;
@@ -412,9 +419,17 @@ Module.page = (function () {
       return true;
     }
     const waiting = registration && registration.waiting;
-    if (!waiting || !navigator.serviceWorker.controller) return false;
+    if (!waiting || !navigator.serviceWorker.controller || given) return false;
     reloading = true;
     waiting.postMessage('take over');
+    const controller = navigator.serviceWorker.controller;
+    setTimeout(() => {
+      if (!reloading || navigator.serviceWorker.controller !== controller) return;
+      reloading = false;
+      given = true;
+      update.hidden = false;
+      otherwise();
+    }, UPDATE_WAIT_MS);
     return true;
   }
   function offerUpdate() {
@@ -426,8 +441,7 @@ Module.page = (function () {
     // Not while the page's own requests are still in the worker's hands: the browser would
     // then hold the new worker back, and at times for good.
     setTimeout(() => {
-      if (fresh()) takeUpdate();
-      else update.hidden = false;
+      if (!fresh() || !takeUpdate(() => {})) update.hidden = false;
     }, UPDATE_SETTLE_MS);
   }
   function watchUpdates(r) {
@@ -452,7 +466,8 @@ Module.page = (function () {
   }
   document.getElementById('update-now').addEventListener('click', () => {
     stale = stale || !registration.waiting;
-    takeUpdate();
+    given = false;
+    takeUpdate(() => {});
   });
 
   return {
