@@ -350,11 +350,12 @@ Module.page = (function () {
   // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
   const rules = document.getElementById('rules');
   document.getElementById('rules-open').addEventListener('click', () => {
+    // Closed, the dialog gives the focus back to what had it: the game's screen, so that the
+    // keys go to the game and not to the button that opened the rules.
+    document.getElementById('monitor').focus();
     rules.showModal();
     rules.scrollTop = 0;  // from the first rule, the focus on "Cerrar" at the end
   });
-  // The keys go back to the game, not to the button that opened the rules.
-  rules.addEventListener('close', () => document.getElementById('monitor').focus());
 
   // ---- a hidden page stands still
   // While the tab is hidden the browser fires timers late or not at all: the game stops

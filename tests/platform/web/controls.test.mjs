@@ -42,17 +42,26 @@ test('beside the screen, every control shows without the pointer and covers noth
 });
 
 test('Enter and Space on the focused full-screen button press it, and the game takes neither', async () => {
+  // Clicks, and the requests the button makes (whether the browser grants a second one at
+  // once is its own affair).
   await game.page.evaluate(() => {
     window.__clicks = 0;
+    window.__requests = 0;
     document.getElementById('fullscreen').addEventListener('click', () => window.__clicks++);
+    const request = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...args) {
+      window.__requests++;
+      return request.apply(this, args);
+    };
   });
   for (const [i, k] of [' ', 'Enter'].entries()) {
     await game.tabTo('#fullscreen');
     await game.page.keyboard.press(k);
     await game.advance(200);
     assert.equal(await game.page.evaluate(() => window.__clicks), i + 1, `${JSON.stringify(k)} clicks it`);
-    assert.equal(await game.page.evaluate(() => document.fullscreenElement !== null), true, `${JSON.stringify(k)}: full screen`);
-    await game.page.evaluate(() => document.exitFullscreen());
+    assert.equal(await game.page.evaluate(() => window.__requests), i + 1, `${JSON.stringify(k)}: full screen asked for`);
+    if (i === 0) assert.equal(await game.page.evaluate(() => document.fullscreenElement !== null), true, 'full screen');
+    await game.page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
     await game.advance(200);
     await notTyped(JSON.stringify(k));
   }
