@@ -206,7 +206,20 @@ Module.page = (function () {
     }
   }
 
+  // A game ends suspended for good (the device's end): what its suspension kept is given back
+  // and the next game starts on an empty stack.
+  let stackTop = null;
+  function freshGame() {
+    if (stackTop === null) stackTop = stackSave();
+    stackRestore(stackTop);
+    if (Asyncify.currData) _free(Asyncify.currData);
+    Asyncify.currData = null;
+    Asyncify.state = Asyncify.State.Normal;
+    Asyncify.asyncPromiseHandlers = null;
+  }
+
   function play() {
+    freshGame();
     again.hidden = true;
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
     queue.length = 0;
@@ -309,6 +322,7 @@ Module.page = (function () {
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
+    end() { stage('over'); },
     say: sayLines,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },

@@ -32,6 +32,9 @@ inline constexpr int kNone = -2;
 int take_key();
 // Suspends the game until a key is waiting or `timeout_ms` has passed (negative: no limit).
 void wait_for_key(double timeout_ms);
+// Ends the game with `status`: its call tree is suspended for good (an Asyncify unwind that
+// is never resumed), and the page starts the next game afresh.
+[[noreturn]] void end(int status);
 
 // A square wave of `hz` from time `at_ms` of the monotonic clock, until silence(at) or the
 // next tone; the page schedules both on the audio clock.

@@ -127,7 +127,7 @@ void WebBackend::bell() {}
 
 void WebBackend::leave(int status) {
   say();
-  throw GameOver{status};
+  page::end(status);
 }
 
 }  // namespace con::web
