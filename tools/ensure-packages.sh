@@ -29,7 +29,7 @@ declare -A sets=(
   [bench]="@play python3-pyte @web-test @window @fuzz"
   # The browser edition (`make web`): Debian's emscripten, which works offline; gzip and
   # brotli for the compressed copies of its files.
-  [web]="@play emscripten gzip brotli"
+  [web]="@play emscripten node-terser gzip brotli"
   # The page in headless Chromium, driven from node (npm comes with nodejs; see below).
   [web-test]="@web chromium nodejs"
 )

@@ -66,6 +66,12 @@ Module.page = (function () {
     cursor.hidden = false;
   }
 
+  // ---- the loading look, shown by the page itself until the game's first frame
+  function firstFrame(now) {
+    status.firstFrameAt = now;
+    document.getElementById('loading').hidden = true;
+  }
+
   // Keys typed ahead, as code points; -1 a key that types nothing.
   const queue = [];
   let wake = null;
@@ -215,7 +221,23 @@ Module.page = (function () {
     if (Asyncify.currData) _free(Asyncify.currData);
     Asyncify.currData = null;
     Asyncify.state = Asyncify.State.Normal;
-    Asyncify.asyncPromiseHandlers = null;
+  }
+  // The game's entry as Asyncify's runtime expects to find it (emscripten's minimal runtime
+  // leaves that to the page): on the stack of exports while it runs, so that its runtime
+  // stops the unwind when the game suspends and knows what to call to resume it.
+  function enterGame() {
+    Asyncify.exportCallStack.push('bj_play');
+    try {
+      _bj_play();
+    } finally {
+      Asyncify.exportCallStack.pop();
+      Asyncify.maybeStopUnwind();
+    }
+  }
+  function start() {
+    Object.assign(Module, { asm: { bj_play: enterGame }, _asyncify_start_unwind, _asyncify_stop_unwind,
+      _asyncify_start_rewind, _asyncify_stop_rewind });
+    play();
   }
 
   function play() {
@@ -224,17 +246,15 @@ Module.page = (function () {
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
     queue.length = 0;
     stage('running');
-    Module.ccall('bj_play', 'number', [], [], { async: true });
+    enterGame();
   }
-  Module.onRuntimeInitialized = play;
 
   // ---- a game that cannot load
-  // Opened from the disk (a double click on index.html), the browser fetches no WebAssembly:
+  // Opened from the disk (a double click on index.html), a browser may load no WebAssembly:
   // the loader's promise fails with nobody to catch it (nor an event for the page, the
   // script's origin not being the page's), and the page would stay black with the reason in
   // the console only. It says on the page what to do instead.
   const notice = document.getElementById('notice');
-  const module = new URL('blackjack.wasm', document.currentScript ? document.currentScript.src : location.href);
   function cannotLoad(reason) {
     if (status.state !== 'loading') return;
     status.state = 'failed';
@@ -249,10 +269,7 @@ Module.page = (function () {
     }
     notice.hidden = false;
   }
-  Module.onAbort = (what) => cannotLoad(what);
   window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
-  // Whether this browser reads the module from the disk at all; where it does, the game plays.
-  if (location.protocol === 'file:') fetch(module).catch((e) => cannotLoad(e.message));
   again.addEventListener('click', () => {
     again.blur();
     if (status.state === 'over') play();
@@ -297,6 +314,7 @@ Module.page = (function () {
   });
 
   return {
+    start,
     layout(g) {
       geometry = g;
       for (const c of [canvas, cursor]) {
@@ -318,7 +336,7 @@ Module.page = (function () {
         context.putImageData(part, x, y);
       }
       const now = performance.now();
-      if (status.firstFrameAt === null) status.firstFrameAt = now;
+      if (status.firstFrameAt === null) firstFrame(now);
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
@@ -360,3 +378,9 @@ Module.page = (function () {
     },
   };
 })();
+
+// Emscripten's minimal runtime calls ready() once the module is instantiated: this one takes
+// the place of its empty default. Its Asyncify runtime asks whether the module aborted, which
+// the minimal runtime never records (an abort throws).
+function ready() { Module.page.start(); }
+var ABORT = false;

@@ -1,0 +1,68 @@
+#!/usr/bin/env node
+// SPDX-License-Identifier: MIT
+// The page as one file: index.html with the module's script and the module itself inside, so
+// that the first response brings everything the first frame needs (on a slow link each more
+// request is a round trip more). The sources stay readable; here they are minified: the
+// script by terser (Debian's node-terser), the markup and the style by collapsing their
+// blanks and dropping their comments. The module goes in deflated and as base64 (which the
+// transport's compression takes back to about the deflated size), and the page inflates it
+// with the browser's DecompressionStream while it compiles.
+//
+// usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html
+import { readFileSync, writeFileSync } from 'node:fs';
+import { deflateRawSync, constants } from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { minify } = require('terser');
+
+const [html, js, wasm, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html');
+  process.exit(2);
+}
+
+// Each rewrite must find what it rewrites: a newer emscripten or a changed page fails here,
+// never in the player's browser.
+function replaceOnce(text, from, to, what) {
+  const at = text.indexOf(from);
+  if (at < 0 || text.indexOf(from, at + 1) >= 0) {
+    console.error(`page_bundle: ${what}: expected exactly one ${JSON.stringify(from)}`);
+    process.exit(1);
+  }
+  return text.slice(0, at) + to + text.slice(at + from.length);
+}
+
+// The minimal runtime instantiates Module.wasm as bytes; here it is the deflated module in
+// base64, inflated as a stream that compiles as it comes.
+let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Module["wasm"],imports)',
+  'WebAssembly.instantiateStreaming(new Response(new Blob([Uint8Array.from(atob(Module.wasm),c=>c.charCodeAt(0))])' +
+  '.stream().pipeThrough(new DecompressionStream("deflate-raw")),{headers:{"content-type":"application/wasm"}}),imports)',
+  'the module\'s instantiation');
+const packed = deflateRawSync(readFileSync(wasm), { level: 9, memLevel: 9, strategy: constants.Z_DEFAULT_STRATEGY });
+script = `var Module={wasm:"${packed.toString('base64')}"};${script}`;
+const minified = await minify(script, {
+  ecma: 2020, toplevel: true, compress: { passes: 2 },
+  // The page's own object stays reachable from outside (the tests and the benchmark).
+  mangle: { reserved: ['Module'] },
+});
+if (minified.error) throw minified.error;
+script = minified.code;
+if (/<\/script/i.test(script)) {
+  console.error('page_bundle: the script holds "</script"');
+  process.exit(1);
+}
+
+// The style: no comments, no blanks around its punctuation (the blanks inside calc() and
+// between selectors stay).
+function style(css) {
+  return css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ')
+    .replace(/\s*([{};,>])\s*/g, '$1').replace(/:\s+/g, ':').replace(/;}/g, '}').trim();
+}
+
+let page = readFileSync(html, 'utf8');
+page = page.replace(/<!--[\s\S]*?-->\n?/g, '');
+page = page.replace(/<style>([\s\S]*?)<\/style>/, (_, css) => `<style>${style(css)}</style>`);
+page = page.replace(/>\s+</g, '><').replace(/\s*\n\s*/g, ' ').trim();
+page = replaceOnce(page, '<script src="blackjack.js"></script>', `<script>${script}</script>`, 'the module\'s script');
+writeFileSync(out, page + '\n');
