@@ -11,7 +11,7 @@ import { launch } from '../tests/platform/web/lib/browser.mjs';
 import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
 import { serve } from '../tests/platform/web/lib/server.mjs';
 
-const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
+const PAGE_FILES = ['index.html'];  // the script and the module are inside it
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
 const SCRIPT = 'k1\\n1\\n2\\n2\\nxy';
 // Waiting at the loading screen's "any key" prompt (nothing moves), and at the start menu's
@@ -77,31 +77,42 @@ for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
   row(`what the page needs to start, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes.join(', ')}`, total <= 40 * 1024);
 }
 
-// 2. First frame of the loading screen after navigation start, on fresh pages, and when the
-// script's and the module's downloads began.
-const firsts = [], loads = [];
-for (let i = 0; i < 5; i++) {
-  const g = await Game.open({ virtualTime: false });
-  await g.until(['running', 'key'], 0, 10000);
-  for (let t = 0; t < 100 && !(await g.status()).firstFrameAt; t++) await sleep(10);
-  firsts.push((await g.status()).firstFrameAt);
-  // The page's own downloads (its service worker fetches the files again, for keeping).
-  loads.push(await g.page.evaluate(() => {
-    const of = (file) => performance.getEntriesByType('resource').filter((e) => e.name.endsWith(file))
-      .sort((a, b) => a.startTime - b.startTime);
-    const js = of('/blackjack.js')[0], wasm = of('/blackjack.wasm');
-    return { js: js.startTime, jsEnd: js.responseEnd, wasm: wasm[0].startTime, fetches: wasm.length };
-  }));
-  await g.close();
-}
-firsts.sort((a, b) => a - b);
-row('first frame after navigation start', 'under 100 ms',
-  `median ${firsts[2].toFixed(1)} ms, slowest ${firsts[4].toFixed(1)} ms (5 fresh profiles)`, firsts[4] < 100);
+// 2. First frame of the loading screen after navigation start, on fresh pages: on the local
+// link, and through the browser's own throttling at 400 kbit/s each way and 400 ms of
+// latency, with the first contentful paint (the loading look, the only text the page shows
+// before the module) and the time from it to the first frame.
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-row('the module\'s download', 'begins before the script\'s ends, once',
-  `begins at ${median(loads.map((l) => l.wasm)).toFixed(1)} ms, the script's at ${median(loads.map((l) => l.js)).toFixed(1)}-` +
-  `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); downloaded ${loads.map((l) => l.fetches).join(', ')} time(s)`,
-  loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
+async function firstFrames(runs, slow) {
+  const seen = [];
+  for (let i = 0; i < runs; i++) {
+    const server = await serve(WEB_DIR);
+    const browser = await launch();
+    const page = await browser.newPage();
+    if (slow) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 });
+    }
+    await page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 30000 });
+    await page.waitForFunction(() => window.blackjack && window.blackjack.firstFrameAt !== null, { timeout: 30000 });
+    seen.push(await page.evaluate(() => ({ frame: window.blackjack.firstFrameAt,
+      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN })));
+    await browser.close();
+    await server.close();
+  }
+  return seen;
+}
+const local = (await firstFrames(5, false)).map((f) => f.frame).sort((a, b) => a - b);
+row('first frame after navigation start', 'under 100 ms',
+  `median ${local[2].toFixed(1)} ms, slowest ${local[4].toFixed(1)} ms (5 fresh profiles)`, local[4] < 100);
+const slow = await firstFrames(3, true);
+const slowest = Math.max(...slow.map((f) => f.frame));
+row('first frame at 400 kbit/s and 400 ms latency, after the request', 'at most 1,000 ms',
+  `median ${median(slow.map((f) => f.frame)).toFixed(0)} ms, slowest ${slowest.toFixed(0)} ms; the loading look painted at ` +
+  `${median(slow.map((f) => f.paint)).toFixed(0)} ms, ${median(slow.map((f) => f.frame - f.paint)).toFixed(0)} ms before ` +
+  'the first frame (medians of 3 fresh profiles)',
+  slowest <= 1000 && slow.every((f) => f.paint < f.frame));
 
 // Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty page
 // shows it too: some 25, 270 and 45 ms of all its threads), and until some 45 s its thread
@@ -121,7 +132,7 @@ let blinkAlone;
   const browser = await launch();
   const server = await serve(WEB_DIR);
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { window.Module = { instantiateWasm() { return {}; } }; });
+  await page.evaluateOnNewDocument(() => { WebAssembly.instantiateStreaming = () => new Promise(() => {}); });
   const launched = Date.now();
   await page.goto(server.url);
   await page.evaluate(() => {
