@@ -212,15 +212,14 @@ Module.page = (function () {
     }
   }
 
-  // A game ends suspended for good (the device's end): what its suspension kept is given back
-  // and the next game starts on an empty stack.
+  // A game ends by the device's end(), which throws this through the module's frames (as
+  // emscripten's exit() does): the game's call tree is left where it was, and the next game
+  // starts on an empty stack.
+  const GAME_OVER = {};
   let stackTop = null;
   function freshGame() {
     if (stackTop === null) stackTop = stackSave();
     stackRestore(stackTop);
-    if (Asyncify.currData) _free(Asyncify.currData);
-    Asyncify.currData = null;
-    Asyncify.state = Asyncify.State.Normal;
   }
   // The game's entry as Asyncify's runtime expects to find it (emscripten's minimal runtime
   // leaves that to the page): on the stack of exports while it runs, so that its runtime
@@ -229,6 +228,8 @@ Module.page = (function () {
     Asyncify.exportCallStack.push('bj_play');
     try {
       _bj_play();
+    } catch (e) {
+      if (e !== GAME_OVER) throw e;
     } finally {
       Asyncify.exportCallStack.pop();
       Asyncify.maybeStopUnwind();
@@ -340,7 +341,10 @@ Module.page = (function () {
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
-    end() { stage('over'); },
+    end() {
+      stage('over');
+      throw GAME_OVER;
+    },
     say: sayLines,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },

@@ -22,10 +22,7 @@ EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
 });
-EM_ASYNC_JS(void, bj_end, (int status), {
-  Module.page.end(status);
-  await new Promise(() => {});
-});
+EM_JS(void, bj_end, (int status), { Module.page.end(status); });
 EM_JS(void, bj_tone, (int hz, double at_ms), { Module.page.tone(hz, at_ms); });
 EM_JS(void, bj_silence, (double at_ms), { Module.page.silence(at_ms); });
 EM_JS(double, bj_monotonic_ms, (), { return performance.now(); });
