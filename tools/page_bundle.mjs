@@ -4,13 +4,14 @@
 // that the first response brings everything the first frame needs (on a slow link each more
 // request is a round trip more). The sources stay readable; here they are minified: the
 // script by terser (Debian's node-terser), the markup and the style by collapsing their
-// blanks and dropping their comments. The module goes in deflated and as base64 (which the
-// transport's compression takes back to about the deflated size), and the page inflates it
+// blanks and dropping their comments. The module goes in deflated (by zopfli) and as base64
+// (which the transport's compression takes back to about the deflated size); the page inflates it
 // with the browser's DecompressionStream while it compiles.
 //
 // usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
-import { deflateRawSync, constants } from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { inflateRawSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
@@ -39,7 +40,12 @@ let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Modu
   'WebAssembly.instantiateStreaming(new Response(new Blob([Uint8Array.from(atob(Module.wasm),c=>c.charCodeAt(0))])' +
   '.stream().pipeThrough(new DecompressionStream("deflate-raw")),{headers:{"content-type":"application/wasm"}}),imports)',
   'the module\'s instantiation');
-const packed = deflateRawSync(readFileSync(wasm), { level: 9, memLevel: 9, strategy: constants.Z_DEFAULT_STRATEGY });
+// Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
+const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
+if (!inflateRawSync(packed).equals(readFileSync(wasm))) {
+  console.error('page_bundle: zopfli\'s stream does not inflate to the module');
+  process.exit(1);
+}
 script = `var Module={wasm:"${packed.toString('base64')}"};${script}`;
 const minified = await minify(script, {
   ecma: 2020, toplevel: true, compress: { passes: 2 },
