@@ -43,6 +43,18 @@ Module.page = (function () {
     // A timer may fire a fraction of a millisecond early: the phase is read again then.
     blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
   }
+  // The layer is one cell over the screen, placed in the screen's own fractions of its size
+  // (so it scales with it): the compositor redraws one cell at each phase, not the screen.
+  function placeCursor(x, y, colour) {
+    const g = geometry;
+    cursor.width = g.cellWidth;
+    cursor.height = g.cellHeight;
+    Object.assign(cursor.style, { left: `${100 * (x - 1) * g.cellWidth / g.width}%`,
+      top: `${100 * (y - 1) * g.cellHeight / g.height}%`,
+      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cellHeight / g.height}%` });
+    cursorContext.fillStyle = colour;
+    cursorContext.fillRect(0, g.cursorRow, g.cellWidth, g.cursorRows);
+  }
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
       cursor.hidden = true;
@@ -53,10 +65,7 @@ Module.page = (function () {
     const colour = `#${rgb.toString(16).padStart(6, '0')}`;
     if (drawn !== `${x},${y},${colour}`) {
       drawn = `${x},${y},${colour}`;
-      const g = geometry;
-      cursorContext.clearRect(0, 0, g.width, g.height);
-      cursorContext.fillStyle = colour;
-      cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
+      placeCursor(x, y, colour);
     }
     if (blinkTimer === null || blinkOrigin !== originMs) {
       clearTimeout(blinkTimer);
@@ -318,10 +327,8 @@ Module.page = (function () {
     start,
     layout(g) {
       geometry = g;
-      for (const c of [canvas, cursor]) {
-        if (c.width !== g.width) c.width = g.width;
-        if (c.height !== g.height) c.height = g.height;
-      }
+      if (canvas.width !== g.width) canvas.width = g.width;
+      if (canvas.height !== g.height) canvas.height = g.height;
     },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.

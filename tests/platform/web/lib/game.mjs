@@ -58,23 +58,27 @@ function pageHooks(second, audio) {
   };
 }
 
-// Runs in the page: the underline cursor, drawn on a canvas of its own laid over the screen,
-// checked and composed into the screen's pixels as the player sees them. It shows at a line
-// prompt only, over the cell at `cursor`, as that cell's last two pixel rows in its foreground
-// colour, blinking in phase with the screen's first frame (16 frames of 70 Hz on, 16 off).
-// Returns what is wrong.
+// Runs in the page: the underline cursor, drawn on a canvas of its own, one cell, laid over
+// the cursor's cell of the screen, checked and composed into the screen's pixels as the player
+// sees them. It shows at a line prompt only, over the cell at `cursor`, as that cell's last
+// two pixel rows in its foreground colour, blinking in phase with the screen's first frame (16
+// frames of 70 Hz on, 16 off). Returns what is wrong.
 function composeCursor(data, hex, cursor, pal, line) {
   const overlay = document.getElementById('cursor');
   if (!line) return overlay.hidden ? [] : ['the cursor shows outside a line prompt'];
   if (overlay.hidden) return ['no cursor at a line prompt'];
   const screen = document.getElementById('screen').getBoundingClientRect();
   const box = overlay.getBoundingClientRect();
-  if ([box.left, box.top, box.width, box.height].join() !== [screen.left, screen.top, screen.width, screen.height].join())
-    return ['the cursor\'s layer does not lie exactly over the screen'];
-  const layer = overlay.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const sx = screen.width / 720, sy = screen.height / 400;
+  const cell = [screen.left + (cursor[0] - 1) * 9 * sx, screen.top + (cursor[1] - 1) * 8 * sy, 9 * sx, 8 * sy];
+  if (overlay.width !== 9 || overlay.height !== 8 ||
+      [box.left, box.top, box.width, box.height].some((v, i) => Math.abs(v - cell[i]) > 1 / 64))  // a layout unit
+    return [`the cursor's layer (${overlay.width}x${overlay.height} at ${[box.left, box.top, box.width, box.height]}) ` +
+      `does not lie exactly over its cell (${cell})`];
+  const layer = overlay.getContext('2d').getImageData(0, 0, 9, 8).data;
   const painted = [];
   for (let i = 0; i < layer.length; i += 4) if (layer[i + 3]) painted.push(i);
-  const at = (i) => [(i / 4) % 720, (i / 4 / 720) | 0];
+  const at = (i) => [(cursor[0] - 1) * 9 + (i / 4) % 9, (cursor[1] - 1) * 8 + ((i / 4 / 9) | 0)];
   const first = painted.length ? at(painted[0]) : null, last = painted.length ? at(painted.at(-1)) : null;
   const want = [(cursor[0] - 1) * 9, (cursor[1] - 1) * 8 + 6];
   if (painted.length !== 18 || first.join() !== want.join() || last.join() !== [want[0] + 8, want[1] + 1].join())
@@ -90,7 +94,12 @@ function composeCursor(data, hex, cursor, pal, line) {
   const on = Number(getComputedStyle(overlay).opacity) === 1;
   const edge = Math.min(into, Math.abs(into - period / 2), period - into);
   if (edge > 17 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
-  if (on) for (const i of painted) data.set(layer.subarray(i, i + 3), i);
+  if (on) {
+    for (const i of painted) {
+      const [x, y] = at(i);
+      data.set(layer.subarray(i, i + 3), (y * 720 + x) * 4);
+    }
+  }
   return [];
 }
 
