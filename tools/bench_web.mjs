@@ -138,7 +138,8 @@ let blinkAlone;
   await page.evaluate(() => {
     // The geometry the module would give before its first frame (the raster's: 9x8 cells,
     // the cursor on their last two rows).
-    window.Module.page.layout({ width: 720, height: 400, cellWidth: 9, cellHeight: 8, cursorRow: 6, cursorRows: 2 });
+    window.Module.page.layout({ width: 720, height: 400, cellWidth: 9, cellHeight: 8, cursorRow: 6, cursorRows: 2,
+      cursorPeriodMs: 32 * 1000 / 70, keySpecial: -1, keyNone: -2 });
     const screen = document.getElementById('screen').getContext('2d', { alpha: false });
     const frame = screen.createImageData(720, 400);
     for (let i = 0; i < frame.data.length; i += 4) frame.data.set([(i >> 2) % 9 < 8 ? 170 : 0, (i >> 9) & 255, 0, 255], i);

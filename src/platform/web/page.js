@@ -17,7 +17,8 @@ Module.page = (function () {
   const fullscreen = document.getElementById('fullscreen');
   const cursor = document.getElementById('cursor');
   // The picture's geometry, as the module gives it before its first frame: the frame's size
-  // in pixels, a cell's, and the cell's rows the underline cursor covers.
+  // in pixels, a cell's, the cell's rows the underline cursor covers and its blink period,
+  // and the codes of a key that types nothing and of no key (takeKey).
   let geometry = null;
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
@@ -27,19 +28,20 @@ Module.page = (function () {
   };
 
   // ---- the underline cursor
-  // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
-  // was first shown. The page blinks it by itself on the cursor's own layer: the game sleeps
-  // without a deadline at a line prompt, and the screen's canvas is not repainted. A timer
-  // sets the layer's opacity at each change of phase; a running animation would keep the
-  // compositor and the GPU process ticking at the display's rate in between.
-  const CURSOR_PERIOD_MS = 32 * 1000 / 70;
+  // Shown half of its period (the module's layout says how long: 16 frames of the 70 Hz
+  // display) and hidden half, counted from the moment the screen was first shown. The page
+  // blinks it by itself on the cursor's own layer: the game sleeps without a deadline at a
+  // line prompt, and the screen's canvas is not repainted. A timer sets the layer's opacity
+  // at each change of phase; a running animation would keep the compositor and the GPU
+  // process ticking at the display's rate in between.
   const cursorContext = cursor.getContext('2d');
   let blinkOrigin = null, blinkTimer = null, drawn = null;
   function blinkPhase() {
-    const into = (performance.now() - blinkOrigin) % CURSOR_PERIOD_MS;
-    const on = into < CURSOR_PERIOD_MS / 2;
+    const period = geometry.cursorPeriodMs;
+    const into = (performance.now() - blinkOrigin) % period;
+    const on = into < period / 2;
     cursor.style.opacity = on ? '1' : '0';
-    const left = (on ? CURSOR_PERIOD_MS / 2 : CURSOR_PERIOD_MS) - into;
+    const left = (on ? period / 2 : period) - into;
     // A timer may fire a fraction of a millisecond early: the phase is read again then.
     blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
   }
@@ -81,7 +83,7 @@ Module.page = (function () {
     document.getElementById('loading').hidden = true;
   }
 
-  // Keys typed ahead, as code points; -1 a key that types nothing.
+  // Keys typed ahead, as code points; the layout's keySpecial a key that types nothing.
   const queue = [];
   let wake = null;
 
@@ -108,7 +110,7 @@ Module.page = (function () {
     if (CONTROLS.has(key)) return CONTROLS.get(key);
     if (key === 'Tab') return null;
     if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
-    return IGNORED.has(key) ? null : -1;
+    return IGNORED.has(key) ? null : (geometry && geometry.keySpecial);  // before the layout, press() takes none
   }
   window.addEventListener('keydown', (e) => {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
@@ -132,7 +134,7 @@ Module.page = (function () {
   });
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
-    press(-1, e.timeStamp);
+    press(geometry && geometry.keySpecial, e.timeStamp);
   });
 
   // ---- the lines read aloud
@@ -354,7 +356,7 @@ Module.page = (function () {
     },
     say: sayLines,
     cursor: showCursor,
-    takeKey() { return queue.length ? queue.shift() : -2; },
+    takeKey() { return queue.length ? queue.shift() : geometry.keyNone; },
     waitForKey(timeoutMs) {
       if (queue.length) return Promise.resolve();
       return new Promise((resolve) => {

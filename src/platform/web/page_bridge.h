@@ -7,9 +7,15 @@
 
 namespace con::web::page {
 
-// The picture's geometry, for the page's canvas and cursor: the frame's size, a cell's, and
-// the pixel rows of the cell that the underline cursor covers.
-void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows);
+// The picture's geometry, for the page's canvas and cursor: the frame's size, a cell's, the
+// pixel rows of the cell that the underline cursor covers, and the cursor's blink period (on
+// for half of it, then off); and the codes take_key() answers besides a character's.
+struct Layout {
+  int width, height, cell_width, cell_height, cursor_row, cursor_rows;
+  double cursor_period_ms;
+  int key_special, key_none;
+};
+void layout(const Layout& layout);
 
 // What the game is doing, for the page's buttons (and for the tests that drive it).
 enum class State { Running = 0, Key = 1, Line = 2, Over = 3 };

@@ -31,8 +31,9 @@ double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 }  // namespace
 
 WebBackend::WebBackend() {
-  page::layout(raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
-               raster::kCursorFirstRow, raster::kCursorRows);
+  page::layout({raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
+                raster::kCursorFirstRow, raster::kCursorRows,
+                2.0 * raster::kCursorFrames * 1000.0 / raster::kFramesPerSecond, page::kSpecial, page::kNone});
 }
 
 void WebBackend::restart() {
