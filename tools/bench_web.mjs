@@ -146,8 +146,51 @@ let blinkAlone;
     screen.putImageData(frame, 0, 0);
     window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
   });
+  // Side by side in this window from 47 s: the page's cursor, and the least a blinking cell
+  // can cost, an element of the underline's 9x2 pixels over the same cell, blinking by the
+  // same timer; one second each in turn, ten times, so that both meet Chromium's own
+  // housekeeping alike.
+  await page.evaluate(() => {
+    const cell = document.getElementById('screen').getBoundingClientRect();
+    const sx = cell.width / 720, sy = cell.height / 400;
+    const mark = Object.assign(document.createElement('div'), { hidden: true });
+    Object.assign(mark.style, { position: 'fixed', left: `${cell.left + 45 * 9 * sx}px`, top: `${cell.top + (26 * 8 + 6) * sy}px`,
+      width: `${9 * sx}px`, height: `${2 * sy}px`, background: '#fff', willChange: 'opacity', pointerEvents: 'none' });
+    document.body.append(mark);
+    const period = 32 * 1000 / 70;
+    let timer = null, origin = 0;
+    const phase = () => {
+      const into = (performance.now() - origin) % period, on = into < period / 2;
+      mark.style.opacity = on ? '1' : '0';
+      timer = setTimeout(phase, Math.max(1, Math.ceil((on ? period / 2 : period) - into)));
+    };
+    window.__blinkers = {
+      cursor() {
+        clearTimeout(timer);
+        mark.hidden = true;
+        window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
+      },
+      mark() {
+        window.Module.page.cursor(0, 0, 0, 0);
+        mark.hidden = false;
+        origin = performance.now();
+        phase();
+      },
+    };
+  });
+  await sleep(Math.max(0, launched + QUIET_FROM_MS[0] - Date.now()));
+  const pid = browser.process().pid, spent = { cursor: 0, mark: 0 };
+  for (let i = 0; i < 20; i++) {
+    const which = i % 2 ? 'mark' : 'cursor';
+    await page.evaluate((w) => window.__blinkers[w](), which);
+    spent[which] += (await browserCpuOver(pid, 1000)).total;
+  }
+  row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module, every thread)',
+    `at most 1.1 times a 9x2 element blinking alike in the same window (${spent.mark.toFixed(1)} ms)`,
+    `${spent.cursor.toFixed(1)} ms (ratio ${(spent.cursor / spent.mark).toFixed(3)})`, spent.cursor <= spent.mark * 1.1);
+  await page.evaluate(() => window.__blinkers.cursor());
   await sleep(Math.max(0, launched + QUIET_FROM_MS[1] - Date.now()));
-  blinkAlone = await browserCpuOver(browser.process().pid, 10000);
+  blinkAlone = await browserCpuOver(pid, 10000);
   row('CPU of the cursor\'s blink alone for 10 s (the page without its module)', 'printed', blinkAlone.text, true);
   await browser.close();
   await server.close();

@@ -34,7 +34,6 @@ Module.page = (function () {
   // line prompt, and the screen's canvas is not repainted. A timer sets the layer's opacity
   // at each change of phase; a running animation would keep the compositor and the GPU
   // process ticking at the display's rate in between.
-  const cursorContext = cursor.getContext('2d');
   let blinkOrigin = null, blinkTimer = null, drawn = null;
   function blinkPhase() {
     const period = geometry.cursorPeriodMs;
@@ -45,17 +44,14 @@ Module.page = (function () {
     // A timer may fire a fraction of a millisecond early: the phase is read again then.
     blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
   }
-  // The layer is one cell over the screen, placed in the screen's own fractions of its size
-  // (so it scales with it): the compositor redraws one cell at each phase, not the screen.
+  // The layer is the underline itself, an element of its colour over the cell's last rows,
+  // placed in the screen's own fractions of its size (so it scales with it): the compositor
+  // redraws those pixels at each phase, not the screen.
   function placeCursor(x, y, colour) {
     const g = geometry;
-    cursor.width = g.cellWidth;
-    cursor.height = g.cellHeight;
     Object.assign(cursor.style, { left: `${100 * (x - 1) * g.cellWidth / g.width}%`,
-      top: `${100 * (y - 1) * g.cellHeight / g.height}%`,
-      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cellHeight / g.height}%` });
-    cursorContext.fillStyle = colour;
-    cursorContext.fillRect(0, g.cursorRow, g.cellWidth, g.cursorRows);
+      top: `${100 * ((y - 1) * g.cellHeight + g.cursorRow) / g.height}%`,
+      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cursorRows / g.height}%`, background: colour });
   }
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
