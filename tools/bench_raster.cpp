@@ -14,12 +14,12 @@
 
 int main() {
   // Loading key, a game, bet 100: the table with both hands dealt, waiting at its prompt.
-  con::HeadlessBackend backend;
-  backend.set_calendar_second(0);
-  backend.type("k1\n100\n");
-  testing_support::play_scripted(backend);
+  con::HeadlessDevice device;
+  device.set_calendar_second(0);
+  device.type("k1\n100\n");
+  testing_support::play_scripted(device);
   const con::Grid* screen = nullptr;
-  for (const auto& e : backend.timeline())
+  for (const auto& e : device.timeline())
     if (e.screen && e.kind == con::Event::Kind::KeyWait) screen = e.screen.get();
   if (!screen) {
     std::fputs("bench_raster: the game showed no screen\n", stderr);

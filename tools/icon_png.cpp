@@ -31,8 +31,8 @@ constexpr int kGreen = 2;
 
 // The screen with one card, as the game draws a player's further card.
 std::vector<std::uint8_t> card_screen() {
-  con::HeadlessBackend backend;
-  con::attach(backend);
+  con::HeadlessDevice device;
+  con::attach(device);
   con::textbackground(kGreen);
   con::clrscr();
   c = kColumn;

@@ -18,7 +18,7 @@ failed=0
 # - fflushOnInputStream: con::fflush(stdin) is our own function standing for the C one, it only
 #   drops the rest of the getchar line;
 # - unreachableCode: cppcheck 2.10 takes raise() for a function that never returns (it does for
-#   SIGTSTP), and after con::exit the abort() is there for a backend that wrongly came back;
+#   SIGTSTP), and after con::exit the abort() is there for a device that wrongly came back;
 # - constParameter in console.cpp: fflush keeps the signature of the function it stands for;
 # - unusedStructMember: it misses members used through aggregate initialisation;
 # - useStlAlgorithm: a matter of taste, not a fault.

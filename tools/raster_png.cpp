@@ -61,16 +61,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  con::HeadlessBackend backend;
-  backend.set_calendar_second(std::strtoll(calendar.c_str(), nullptr, 10));
-  backend.type(keys);
-  testing_support::play_scripted(backend);
+  con::HeadlessDevice device;
+  device.set_calendar_second(std::strtoll(calendar.c_str(), nullptr, 10));
+  device.type(keys);
+  testing_support::play_scripted(device);
 
   // The last screen shown at or before the chosen time; without one, the first read after
   // the keys ran out (or the exit).
   const con::Grid* screen = nullptr;
   const std::int64_t until = at.empty() ? -1 : std::strtoll(at.c_str(), nullptr, 10);
-  for (const auto& e : backend.timeline()) {
+  for (const auto& e : device.timeline()) {
     if (!e.screen) continue;
     if (until >= 0 && e.at_ms > until) break;
     screen = e.screen.get();

@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  con::HeadlessBackend backend;
-  backend.set_calendar_second(std::strtoll(argv[3], nullptr, 10));
-  backend.type(testing_support::unescape_keys(argv[2]));
-  testing_support::play_scripted(backend);
+  con::HeadlessDevice device;
+  device.set_calendar_second(std::strtoll(argv[3], nullptr, 10));
+  device.type(testing_support::unescape_keys(argv[2]));
+  testing_support::play_scripted(device);
 
   if (mode == "list") {
-    for (const auto& e : backend.timeline()) {
+    for (const auto& e : device.timeline()) {
       if (!e.screen) continue;
       const char* kind = e.kind == con::Event::Kind::Delay ? "delay" : e.kind == con::Event::Kind::KeyWait ? "read" : "exit";
       std::printf("%s %lld %016llx %016llx\n", kind, static_cast<long long>(e.at_ms),
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const con::Grid* screen = nullptr;
-  for (const auto& e : backend.timeline()) {
+  for (const auto& e : device.timeline()) {
     if (!e.screen) continue;
     screen = e.screen.get();
     if (e.kind == con::Event::Kind::Exit || (e.kind == con::Event::Kind::KeyWait && e.value == -2)) break;

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#include "platform/line/line_backend.h"
-#include "platform/terminal/terminal_backend.h"
+#include "platform/line/line_device.h"
+#include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_type.h"
 #if BLACKJACK_WINDOW
-#include "platform/window/window_backend.h"
+#include "platform/window/window_device.h"
 #endif
 
 namespace con {
@@ -29,7 +29,7 @@ std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& 
   around.input_terminal = ::isatty(STDIN_FILENO);
   around.output_terminal = ::isatty(STDOUT_FILENO);
 #if BLACKJACK_WINDOW
-  around.display = WindowBackend::display_present();
+  around.display = WindowDevice::display_present();
 #endif
   around.lines_only = term::shows_lines_only(std::getenv("TERM"));
   switch (chosen_screen(choice, around)) {
@@ -39,7 +39,7 @@ std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& 
         error = "no hay pantalla grafica para la ventana (ni DISPLAY ni WAYLAND_DISPLAY)";
         return nullptr;
       }
-      auto window = std::make_unique<WindowBackend>();
+      auto window = std::make_unique<WindowDevice>();
       if (!window->start(error)) return nullptr;
       return window;
 #else
@@ -48,7 +48,7 @@ std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& 
 #endif
     }
     case BackendChoice::Screen::ScreenReader: {
-      auto lines = std::make_unique<LineBackend>();
+      auto lines = std::make_unique<LineDevice>();
       if (!lines->start(error)) return nullptr;
       return lines;
     }
@@ -56,7 +56,7 @@ std::unique_ptr<Device> start_backend(const BackendChoice& choice, std::string& 
     case BackendChoice::Screen::Automatic:
       break;
   }
-  auto terminal = std::make_unique<TerminalBackend>(choice.palette == BackendChoice::Palette::Vga);
+  auto terminal = std::make_unique<TerminalDevice>(choice.palette == BackendChoice::Palette::Vga);
   if (!terminal->start(error)) return nullptr;
   return terminal;
 }

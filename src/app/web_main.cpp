@@ -10,15 +10,15 @@
 #include "deck/nodos_rastreados.h"
 #include "game/juego.h"
 #include "mesa/estado.h"
-#include "platform/web/web_backend.h"
+#include "platform/web/web_device.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bj_play() {
-  static con::web::WebBackend backend;
+  static con::web::WebDevice device;
   // The game before, left where it ended, kept its deck: out of reach now.
   nodos::liberar_huerfanos();
-  backend.restart();
+  device.restart();
   reiniciojuego();
-  con::attach(backend);
+  con::attach(device);
   juego();
   con::exit(0);
 }

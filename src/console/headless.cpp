@@ -6,7 +6,7 @@
 
 namespace con {
 
-void HeadlessBackend::type(std::string_view keys, std::int64_t at_ms) {
+void HeadlessDevice::type(std::string_view keys, std::int64_t at_ms) {
   // Room for the whole script at once: the fuzzer types thousands of keys a game.
   const std::size_t need = script_.size() + keys.size();
   if (need > script_.capacity()) script_.reserve(std::max(need, 2 * script_.capacity()));
@@ -16,27 +16,27 @@ void HeadlessBackend::type(std::string_view keys, std::int64_t at_ms) {
   }
 }
 
-void HeadlessBackend::press_special(std::int64_t at_ms) {
+void HeadlessDevice::press_special(std::int64_t at_ms) {
   script_.push_back({Key::special(), at_ms});
 }
 
-void HeadlessBackend::set_calendar_second(std::int64_t second, bool advancing) {
+void HeadlessDevice::set_calendar_second(std::int64_t second, bool advancing) {
   calendar_second_ = second;
   calendar_advancing_ = advancing;
 }
 
-void HeadlessBackend::present(const Frame& frame) {
+void HeadlessDevice::present(const Frame& frame) {
   shown_ = &frame.grid;
   snapshot_.reset();
 }
 
-std::shared_ptr<const Grid> HeadlessBackend::snapshot() {
+std::shared_ptr<const Grid> HeadlessDevice::snapshot() {
   if (!keep_snapshots_ || shown_ == nullptr) return nullptr;
   if (!snapshot_) snapshot_ = std::make_shared<const Grid>(*shown_);
   return snapshot_;
 }
 
-void HeadlessBackend::wait(const Wait& w, Wake& wake) {
+void HeadlessDevice::wait(const Wait& w, Wake& wake) {
   if (w.what == Awaiting::Time) {
     const std::int64_t ms = w.until_ns > monotonic_ns() ? w.until_ns / 1'000'000 - now_ms_ : 0;
     timeline_.push_back({Event::Kind::Delay, now_ms_, static_cast<int>(ms), snapshot()});
@@ -56,17 +56,17 @@ void HeadlessBackend::wait(const Wait& w, Wake& wake) {
   timeline_.push_back(std::move(read));
 }
 
-void HeadlessBackend::tone(int hz, std::int64_t) { timeline_.push_back({Event::Kind::Tone, now_ms_, hz, nullptr}); }
+void HeadlessDevice::tone(int hz, std::int64_t) { timeline_.push_back({Event::Kind::Tone, now_ms_, hz, nullptr}); }
 
-void HeadlessBackend::silence(std::int64_t) { timeline_.push_back({Event::Kind::Silence, now_ms_, 0, nullptr}); }
+void HeadlessDevice::silence(std::int64_t) { timeline_.push_back({Event::Kind::Silence, now_ms_, 0, nullptr}); }
 
-void HeadlessBackend::bell() { timeline_.push_back({Event::Kind::Bell, now_ms_, 0, nullptr}); }
+void HeadlessDevice::bell() { timeline_.push_back({Event::Kind::Bell, now_ms_, 0, nullptr}); }
 
-std::int64_t HeadlessBackend::calendar_seconds() {
+std::int64_t HeadlessDevice::calendar_seconds() {
   return calendar_second_ + (calendar_advancing_ ? now_ms_ / 1000 : 0);
 }
 
-void HeadlessBackend::leave(int status) {
+void HeadlessDevice::leave(int status) {
   exit_status_ = status;
   timeline_.push_back({Event::Kind::Exit, now_ms_, status, snapshot()});
   throw ExitCalled{status};

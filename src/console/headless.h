@@ -15,7 +15,7 @@
 
 namespace con {
 
-// Thrown by HeadlessBackend::leave so that a test gets control back.
+// Thrown by HeadlessDevice::leave so that a test gets control back.
 struct ExitCalled {
   int status;
 };
@@ -35,7 +35,7 @@ struct Event {
   std::shared_ptr<const Grid> screen;  // for Delay, KeyWait and Exit
 };
 
-class HeadlessBackend final : public Device {
+class HeadlessDevice final : public Device {
  public:
   // Keys are code page 437 bytes; '\n' and '\r' both press Enter. Keys given with `at_ms`
   // are pressed at that virtual time: a read before it waits (the clock jumps there).

@@ -8,7 +8,7 @@
 
 namespace con {
 
-// Nanoseconds on the system's monotonic clock, the one the deadlines of native backends run on.
+// Nanoseconds on the system's monotonic clock, the one the deadlines of native devices run on.
 std::int64_t monotonic_ns();
 
 class Pacing {

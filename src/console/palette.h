@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The sixteen colours of the PC's text mode as the VGA card draws them, for every backend
+// The sixteen colours of the PC's text mode as the VGA card draws them, for every device
 // that chooses its own colours (the pixel window and page, the terminal's colour cube).
 #pragma once
 

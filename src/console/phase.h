@@ -26,7 +26,7 @@ struct Phase {
 // every 16 (229 ms).
 Phase phase_at(std::int64_t elapsed_ms, bool cursor);
 
-// Milliseconds from `elapsed_ms` until the phase next changes (for a backend's wait).
+// Milliseconds from `elapsed_ms` until the phase next changes (for a device's wait).
 std::int64_t ms_to_next_phase(std::int64_t elapsed_ms, bool cursor);
 
 }  // namespace con::raster

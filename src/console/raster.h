@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 80x50 text screen as a VGA card shows it: 720x400 pixels, cells of 9x8 with 8x8
 // glyphs of code page 437, the VGA palette, the blink attribute and the underline cursor.
-// Pure: the backends that show pixels (the window, the page) only present what this draws.
+// Pure: the devices that show pixels (the window, the page) only present what this draws.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ struct Area {
 inline constexpr Area kWholeFrame{0, 0, kWidth, kHeight};
 
 // The smallest area holding every pixel where two frames differ (empty when none): what a
-// backend that keeps the last frame needs to send again. A span shorter than a frame counts
+// device that keeps the last frame needs to send again. A span shorter than a frame counts
 // as changed everywhere. Only the pixels `within` are compared, where the caller knows that
 // nothing outside can differ.
 Area changed_area(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The PC speaker as samples: the frequency the game last asked for, shared with an audio
-// thread, and the square wave that thread plays. No audio device: any backend can feed these
+// thread, and the square wave that thread plays. No audio device: any device can feed these
 // to its own.
 #pragma once
 

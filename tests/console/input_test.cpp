@@ -9,13 +9,13 @@ using testing_support::row_text;
 class InputTest : public ConsoleTest {};
 
 TEST_F(InputTest, CharExtractionSkipsBlanksAndLeavesTheRestOfTheLine) {
-  backend.type("\n  \t abc\n");
+  device.type("\n  \t abc\n");
   char a = 0, b = 0;
   con::cin >> a;
   con::cin >> b;
   EXPECT_EQ(a, 'a');
   EXPECT_EQ(b, 'b');
-  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(device.keys_left(), 0u);
 }
 
 TEST_F(InputTest, IntegerExtraction) {
@@ -24,7 +24,7 @@ TEST_F(InputTest, IntegerExtraction) {
       {"\n\n7\n", true, 7}, {"abc\n", false, 99}, {"32768\n", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    con::HeadlessBackend b;
+    con::HeadlessDevice b;
     b.type(c.typed);
     con::attach(b);
     std::int16_t v = 99;
@@ -37,7 +37,7 @@ TEST_F(InputTest, IntegerExtraction) {
 }
 
 TEST_F(InputTest, FailedExtractionStaysFailedAndReadsNothingMore) {
-  backend.type("abc\n1\n");
+  device.type("abc\n1\n");
   std::int16_t v = 5;
   con::cin >> v;
   EXPECT_TRUE(con::cin.fail());
@@ -46,7 +46,7 @@ TEST_F(InputTest, FailedExtractionStaysFailedAndReadsNothingMore) {
   con::cin >> ch;
   EXPECT_TRUE(con::cin.fail());
   EXPECT_EQ(ch, 0);
-  EXPECT_EQ(backend.keys_left(), 2u) << "the second line is never read";
+  EXPECT_EQ(device.keys_left(), 2u) << "the second line is never read";
 }
 
 TEST_F(InputTest, TypedLineIsEchoedAsPlainOutputWithBackspaceEditing) {
@@ -55,7 +55,7 @@ TEST_F(InputTest, TypedLineIsEchoedAsPlainOutputWithBackspaceEditing) {
   con::clrscr();
   con::textbackground(0);
   con::gotoxy(46, 27);
-  backend.type("x\b12\x08" "3\n");
+  device.type("x\b12\x08" "3\n");
   char ch = 0;
   con::cin >> ch;
   EXPECT_EQ(ch, '1');
@@ -70,21 +70,21 @@ TEST_F(InputTest, TypedLineIsEchoedAsPlainOutputWithBackspaceEditing) {
 
 TEST_F(InputTest, LineInputIgnoresSpecialAndControlKeysAndCapsTheLine) {
   con::gotoxy(1, 5);
-  backend.press_special();
-  backend.type("\x01\x1b" "a");
-  backend.type(std::string(10000, 'z'));
-  backend.type("\n");
+  device.press_special();
+  device.type("\x01\x1b" "a");
+  device.type(std::string(10000, 'z'));
+  device.type("\n");
   const int first = con::getchar();
   EXPECT_EQ(first, 'a');
   int count = 1;
   while (con::getchar() != '\n') ++count;
   EXPECT_EQ(count, 127);
   EXPECT_EQ(screen().at(1, 5).ch, 'a');
-  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(device.keys_left(), 0u);
 }
 
 TEST_F(InputTest, GetcharAndCinKeepSeparateBuffers) {
-  backend.type("12\n34\n56\n");
+  device.type("12\n34\n56\n");
   char ch = 0;
   con::cin >> ch;
   EXPECT_EQ(ch, '1');
@@ -98,7 +98,7 @@ TEST_F(InputTest, GetcharAndCinKeepSeparateBuffers) {
 }
 
 TEST_F(InputTest, EmptyLineGivesNewlineToGetchar) {
-  backend.type("\n");
+  device.type("\n");
   EXPECT_EQ(con::getchar(), '\n');
 }
 
@@ -106,7 +106,7 @@ TEST_F(InputTest, EndOfInputIsStickyForEveryRead) {
   struct Case { const char* script; } cases[] = {{""}, {"\x04"}, {"\x04" "1\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.script)));
-    con::HeadlessBackend b;
+    con::HeadlessDevice b;
     b.type(c.script);
     con::attach(b);
     EXPECT_EQ(con::getchar(), EOF);
@@ -120,21 +120,21 @@ TEST_F(InputTest, EndOfInputIsStickyForEveryRead) {
 }
 
 TEST_F(InputTest, PartialLineAtEndOfInputIsDeliveredThenTheEnd) {
-  backend.type("2");
+  device.type("2");
   EXPECT_EQ(con::getchar(), '2');
   EXPECT_EQ(con::getchar(), EOF);
 }
 
 TEST_F(InputTest, CtrlDInsideALineIsIgnored) {
-  backend.type("a\x04" "b\n");
+  device.type("a\x04" "b\n");
   EXPECT_EQ(con::getchar(), 'a');
   EXPECT_EQ(con::getchar(), 'b');
 }
 
 TEST_F(InputTest, GetchTakesOneKeyWithoutEcho) {
   con::gotoxy(10, 10);
-  backend.press_special();
-  backend.type("x");
+  device.press_special();
+  device.type("x");
   EXPECT_EQ(con::getch(), 0);
   EXPECT_EQ(con::getch(), 'x');
   EXPECT_EQ(screen().at(10, 10).ch, ' ');
@@ -142,14 +142,14 @@ TEST_F(InputTest, GetchTakesOneKeyWithoutEcho) {
 }
 
 TEST_F(InputTest, KeyPressedDuringAPauseEndsTheNextWaitAtOnce) {
-  backend.type("k", 300);
+  device.type("k", 300);
   con::delay(1000);
   EXPECT_EQ(con::getch(), 'k');
-  EXPECT_EQ(backend.now_ms(), 1000) << "the key was already waiting";
+  EXPECT_EQ(device.now_ms(), 1000) << "the key was already waiting";
 }
 
 TEST_F(InputTest, ReadBeforeAKeyIsPressedWaitsForIt) {
-  backend.type("k", 2500);
+  device.type("k", 2500);
   EXPECT_EQ(con::getch(), 'k');
-  EXPECT_EQ(backend.now_ms(), 2500);
+  EXPECT_EQ(device.now_ms(), 2500);
 }

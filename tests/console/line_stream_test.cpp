@@ -93,7 +93,7 @@ TEST_F(LineStreamTest, ExtractionAgreesWithTheStandardStream) {
 }
 
 TEST_F(LineStreamTest, ClearedStreamGoesOnWithTheRestOfItsLine) {
-  backend.type("x5\n");
+  device.type("x5\n");
   std::int16_t n = 0;
   con::cin >> n;
   ASSERT_TRUE(con::cin.fail());

@@ -79,8 +79,8 @@ TEST_F(OutputTest, ControlCodesOfAttributedOutput) {
   con::cprintf("ab\bc");
   EXPECT_EQ(row_text(screen(), 7, 5, 6), "ac");
   con::cprintf("\a");
-  ASSERT_FALSE(backend.timeline().empty());
-  EXPECT_EQ(backend.timeline().back().kind, con::Event::Kind::Bell);
+  ASSERT_FALSE(device.timeline().empty());
+  EXPECT_EQ(device.timeline().back().kind, con::Event::Kind::Bell);
   EXPECT_EQ(screen().at(7, 7).ch, ' ') << "the bell writes nothing";
   con::gotoxy(1, 8);
   con::cprintf("\x03\x04\x05\x06");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Delays, tones, the calendar and the exit as the headless backend records them.
+// Delays, tones, the calendar and the exit as the headless device records them.
 #include <gtest/gtest.h>
 
 #include "support/console_fixture.h"
@@ -13,8 +13,8 @@ TEST_F(TimelineTest, DelaysAdvanceTheVirtualClockAndSnapshotTheScreen) {
   con::cprintf("B");
   con::delay(250);
   con::delay(-5);
-  EXPECT_EQ(backend.now_ms(), 350);
-  auto delays = testing_support::events_of(backend, con::Event::Kind::Delay);
+  EXPECT_EQ(device.now_ms(), 350);
+  auto delays = testing_support::events_of(device, con::Event::Kind::Delay);
   ASSERT_EQ(delays.size(), 3u);
   EXPECT_EQ(delays[0]->at_ms, 0);
   EXPECT_EQ(delays[0]->value, 100);
@@ -27,7 +27,7 @@ TEST_F(TimelineTest, SoundBelowNineteenHertzIsIgnored) {
   con::sound(1000);
   con::sound(18);
   con::nosound();
-  const auto& t = backend.timeline();
+  const auto& t = device.timeline();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].kind, con::Event::Kind::Tone);
   EXPECT_EQ(t[0].value, 1000);
@@ -35,10 +35,10 @@ TEST_F(TimelineTest, SoundBelowNineteenHertzIsIgnored) {
 }
 
 TEST_F(TimelineTest, CalendarSecondFixedOrAdvancing) {
-  backend.set_calendar_second(70000);
+  device.set_calendar_second(70000);
   con::delay(5000);
   EXPECT_EQ(con::time(), 70000);
-  backend.set_calendar_second(10, true);
+  device.set_calendar_second(10, true);
   con::delay(1500);
   EXPECT_EQ(con::time(), 16);
 }
@@ -46,6 +46,6 @@ TEST_F(TimelineTest, CalendarSecondFixedOrAdvancing) {
 TEST_F(TimelineTest, ExitUnwindsToTheTestWithItsStatus) {
   auto status = run([] { con::exit(3); });
   EXPECT_EQ(status, 3);
-  EXPECT_EQ(backend.exit_status(), 3);
-  EXPECT_EQ(backend.timeline().back().kind, con::Event::Kind::Exit);
+  EXPECT_EQ(device.exit_status(), 3);
+  EXPECT_EQ(device.timeline().back().kind, con::Event::Kind::Exit);
 }

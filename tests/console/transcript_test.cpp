@@ -19,8 +19,8 @@ using Lines = std::vector<std::string>;
 
 class TranscriptTest : public ::testing::Test {
  protected:
-  void SetUp() override { con::attach(backend); }
-  con::HeadlessBackend backend;
+  void SetUp() override { con::attach(device); }
+  con::HeadlessDevice device;
 };
 
 TEST_F(TranscriptTest, WritesBecomeLines) {
@@ -163,7 +163,7 @@ TEST_F(TranscriptTest, WritesBecomeLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    con::HeadlessBackend fresh;
+    con::HeadlessDevice fresh;
     con::attach(fresh);
     c.write();
     EXPECT_EQ(con::transcript().take(), c.lines);
@@ -172,7 +172,7 @@ TEST_F(TranscriptTest, WritesBecomeLines) {
 }
 
 TEST_F(TranscriptTest, AnAnswerMakesTheSameTextNewsAgain) {
-  backend.type("x\n");
+  device.type("x\n");
   con::gotoxy(55, 35);
   con::cprintf("ELIGE UNA OPCION: ");
   con::getchar();
@@ -182,7 +182,7 @@ TEST_F(TranscriptTest, AnAnswerMakesTheSameTextNewsAgain) {
 }
 
 TEST_F(TranscriptTest, TheTypedEchoIsNotTakenDown) {
-  backend.type("12\n");
+  device.type("12\n");
   con::gotoxy(20, 27);
   con::cprintf("ELIGE OPCION:");
   char opc = 0;
@@ -214,13 +214,13 @@ TEST_F(TranscriptTest, AttachStartsAfresh) {
   con::announce("ANTES");
   con::gotoxy(1, 1);
   con::cprintf("A MEDIAS");
-  con::attach(backend);
+  con::attach(device);
   con::cprintf("DESPUES");
   EXPECT_EQ(con::transcript().take(), Lines{"DESPUES"});
 }
 
 TEST_F(TranscriptTest, NothingIsTakenDownForADeviceThatDoesNotListen) {
-  con::HeadlessBackend screen_only;
+  con::HeadlessDevice screen_only;
   screen_only.listen(false);
   con::attach(screen_only);
   con::gotoxy(1, 1);
@@ -229,7 +229,7 @@ TEST_F(TranscriptTest, NothingIsTakenDownForADeviceThatDoesNotListen) {
   EXPECT_EQ(con::transcript().take(), Lines{});
   EXPECT_EQ(con::screen().at(1, 1).ch, 'E') << "the screen is written all the same";
 
-  con::attach(backend);
+  con::attach(device);
   con::cprintf("DE NUEVO");
   EXPECT_EQ(con::transcript().take(), Lines{"DE NUEVO"});
 }

@@ -75,7 +75,7 @@ TEST_F(MazoTest, DrawsWithinOneSecondFollowTheSeed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
-    backend.set_calendar_second(c.second);
+    device.set_calendar_second(c.second);
     Mazo m;
     std::vector<Carta> got;
     for (int i = 0; i < 4; ++i) got.push_back(m.sacar());
@@ -87,7 +87,7 @@ TEST_F(MazoTest, DrawsWithinOneSecondFollowTheSeed) {
 
 TEST_F(MazoTest, DrawAtHeadMiddleOrTailUnlinksJustThatNode) {
   // Seed 1 gives the output 346, so a list of n cards gives up position 346 % n + 1.
-  backend.set_calendar_second(1);
+  device.set_calendar_second(1);
   struct Case { int n; int position; const char* where; } cases[] = {
       {2, 1, "head"}, {173, 1, "head"}, {3, 2, "middle"}, {7, 4, "middle"}, {347, 347, "tail"}};
   for (const auto& c : cases) {
@@ -137,6 +137,6 @@ TEST_F(MazoTest, AllocationFailureShowsTheMessageAndEndsWithStatusZero) {
   EXPECT_EQ(valor, 11) << "the counters are not touched by the failing call";
   EXPECT_EQ(row_text(screen(), 15, 5, 37), "Fallo en la asignacion de memoria");
   EXPECT_EQ(screen().at(5, 15).attr, 0x1E) << "plain output in the colours already there";
-  EXPECT_EQ(backend.exit_note(), "Fallo en la asignacion de memoria") << "for standard error too";
+  EXPECT_EQ(device.exit_note(), "Fallo en la asignacion de memoria") << "for standard error too";
   libera(ls);
 }

@@ -3,7 +3,7 @@
 failure shown at the end stays readable, a wait that cannot go on ends the game cleanly.
 
 Usage: terminal_life_test.py BINARY CASE [HELPER]. HELPER: the preloaded library that makes
-allocations fail (no_memory) or the backend with a failing wait (wait_error).
+allocations fail (no_memory) or the device with a failing wait (wait_error).
 """
 
 import errno

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The terminal backend with a wait that fails as asked, for the end-to-end test of how the
+// The terminal device with a wait that fails as asked, for the end-to-end test of how the
 // game then ends. Usage: wait_failure ERROR [TIMES]: the wait fails with errno ERROR (a
 // number) TIMES times (every time if not given), then waits as usual; one 300 ms delay,
 // then status 0.
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_device.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   g_error = std::atoi(argv[1]);
   if (argc > 2) g_times = std::atol(argv[2]);
-  con::TerminalBackend::replace_wait(failing_wait);
-  con::TerminalBackend backend;
+  con::TerminalDevice::replace_wait(failing_wait);
+  con::TerminalDevice device;
   std::string error;
-  if (!backend.start(error)) {
+  if (!device.start(error)) {
     std::fprintf(stderr, "wait_failure: %s\n", error.c_str());
     return 1;
   }
-  con::attach(backend);
+  con::attach(device);
   con::cprintf("ESPERANDO");
   con::delay(300);
   con::exit(0);

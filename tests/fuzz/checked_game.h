@@ -83,16 +83,16 @@ inline std::vector<std::string> faltas_del_estado() {
   return out;
 }
 
-class CheckedBackend;
+class CheckedDevice;
 // The game being checked now, for checks made away from its blocking points (the draws).
-inline CheckedBackend*& en_curso() {
-  static CheckedBackend* actual = nullptr;
+inline CheckedDevice*& en_curso() {
+  static CheckedDevice* actual = nullptr;
   return actual;
 }
 
 // A headless device that checks the game at every delay, key read and exit, follows the deck
 // from hand to hand, and stops a game that no longer reads its input.
-class CheckedBackend final : public testing_support::DeviceInFront {
+class CheckedDevice final : public testing_support::DeviceInFront {
  public:
   struct Opciones {
     bool keep_timeline = true;  // false: the timeline is dropped as it goes (long games)
@@ -106,8 +106,8 @@ class CheckedBackend final : public testing_support::DeviceInFront {
     bool fin_en_creditos = false;
   };
 
-  explicit CheckedBackend(con::HeadlessBackend& inner) : CheckedBackend(inner, Opciones{}) {}
-  CheckedBackend(con::HeadlessBackend& inner, Opciones o)
+  explicit CheckedDevice(con::HeadlessDevice& inner) : CheckedDevice(inner, Opciones{}) {}
+  CheckedDevice(con::HeadlessDevice& inner, Opciones o)
       : DeviceInFront(inner), inner_(inner), opciones_(o) {}
 
   // Where faults go; by default they are kept for faults().
@@ -120,7 +120,7 @@ class CheckedBackend final : public testing_support::DeviceInFront {
   }
 
   const std::vector<std::string>& faults() const { return faults_; }
-  // A fault seen elsewhere during this game, reported as the backend's own.
+  // A fault seen elsewhere during this game, reported as the device's own.
   void falla_externa(const std::string& what) {
     const std::string lugar = std::string("a draw after ") + donde_;
     const char* const donde = donde_;
@@ -300,7 +300,7 @@ class CheckedBackend final : public testing_support::DeviceInFront {
     fase_ = Fase::ManoCerrada;
   }
 
-  con::HeadlessBackend& inner_;
+  con::HeadlessDevice& inner_;
   const con::Grid* pantalla_ = nullptr;  // the screen on show
   Opciones opciones_;
   std::function<void(const std::string&)> on_fault_;
@@ -323,16 +323,16 @@ struct Final {
   bool atascado = false;      // stopped: it no longer read its input
 };
 
-// One whole game from a fresh state on `backend`; afterwards the nodes of a hand that ended
+// One whole game from a fresh state on `device`; afterwards the nodes of a hand that ended
 // the program are released, so the next game starts clean.
-inline Final jugar(CheckedBackend& backend) {
+inline Final jugar(CheckedDevice& device) {
   reiniciojuego();
-  con::attach(backend);
-  en_curso() = &backend;
+  con::attach(device);
+  en_curso() = &device;
   Final fin;
   try {
     juego();
-    backend.al_volver();
+    device.al_volver();
   } catch (const con::ExitCalled& e) {
     fin.status = e.status;
   } catch (const Atascado&) {

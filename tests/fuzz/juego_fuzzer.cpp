@@ -40,7 +40,7 @@ std::uint32_t huella(const std::uint8_t* data, std::size_t size) {
 bool juego_fuzzer_creditos_siempre = false;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  con::HeadlessBackend headless;
+  con::HeadlessDevice headless;
   headless.keep_snapshots(false);
   headless.listen(false);
 
@@ -70,15 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   volcar();
 
-  checked::CheckedBackend::Opciones opciones;
+  checked::CheckedDevice::Opciones opciones;
   opciones.keep_timeline = false;
   opciones.asignacion_puede_fallar = fallar_tras >= 0;
   opciones.fin_en_creditos = !juego_fuzzer_creditos_siempre && huella(data, size) % kCreditosCada != 0;
-  checked::CheckedBackend backend(headless, opciones);
-  backend.on_fault(romper);
+  checked::CheckedDevice device(headless, opciones);
+  device.on_fault(romper);
 
   nodos::fallar_tras(fallar_tras);
-  const checked::Final fin = checked::jugar(backend);
+  const checked::Final fin = checked::jugar(device);
   nodos::fallar_tras(-1);
   if (fin.status && *fin.status != 0) romper("exit status " + std::to_string(*fin.status));
   if (nodos::vivos() != 0) romper("card nodes left after the game");

@@ -33,7 +33,7 @@ std::string revisar(const NODO* ls, std::int16_t valrand) {
 }
 
 void falla(const std::string& what) {
-  if (checked::CheckedBackend* b = checked::en_curso()) {
+  if (checked::CheckedDevice* b = checked::en_curso()) {
     b->falla_externa(what);
   } else {
     std::fprintf(stderr, "BROKEN: %s\n", what.c_str());

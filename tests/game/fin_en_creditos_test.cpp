@@ -29,17 +29,17 @@ TEST_F(FinEnCreditosTest, TheGameStopsAtTheCreditsFirstScreen) {
   for (const Camino& camino : kCaminos) {
     for (const bool fin_en_creditos : {false, true}) {
       SCOPED_TRACE(std::string(camino.nombre) + (fin_en_creditos ? ", ended at the credits" : ""));
-      con::HeadlessBackend headless;
+      con::HeadlessDevice headless;
       headless.keep_snapshots(false);
       headless.type(camino.teclas);
-      checked::CheckedBackend::Opciones opciones;
+      checked::CheckedDevice::Opciones opciones;
       opciones.keep_timeline = false;
       opciones.fin_en_creditos = fin_en_creditos;
-      checked::CheckedBackend backend(headless, opciones);
+      checked::CheckedDevice device(headless, opciones);
       int esperas = 0;
       bool despedida = false;
       std::string ultima_fila_18;
-      backend.observar([&](const con::Grid& g, int) {
+      device.observar([&](const con::Grid& g, int) {
         ++esperas;
         ultima_fila_18 = row_text(g, 18);
         if (row_text(g, 12).find("E S T R U C T U R A S") == std::string::npos &&
@@ -47,10 +47,10 @@ TEST_F(FinEnCreditosTest, TheGameStopsAtTheCreditsFirstScreen) {
           despedida = true;
       });
 
-      const checked::Final fin = checked::jugar(backend);
+      const checked::Final fin = checked::jugar(device);
       EXPECT_FALSE(fin.atascado);
       EXPECT_EQ(fin.status, 0);
-      for (const auto& falta : backend.faults()) ADD_FAILURE() << falta;
+      for (const auto& falta : device.faults()) ADD_FAILURE() << falta;
       if (fin_en_creditos) {
         EXPECT_FALSE(despedida) << "the farewell was played";
         EXPECT_NE(ultima_fila_18.find("P R O Y E C T O"), std::string::npos)

@@ -113,22 +113,22 @@ TEST_F(HostileInputTest, EveryQuestionGivesItsOwnAnswerAndTheGameEnds) {
   for (const Lugar& lugar : kLugares) {
     for (const Hostil& hostil : kHostiles) {
       SCOPED_TRACE(std::string(hostil.nombre) + " at " + lugar.nombre);
-      con::HeadlessBackend headless;
+      con::HeadlessDevice headless;
       headless.keep_snapshots(false);
       headless.type(lugar.hasta);
       for (int i = 0; i < hostil.especiales; ++i) headless.press_special();
       headless.type(hostil.bytes);
 
-      checked::CheckedBackend::Opciones opciones;
+      checked::CheckedDevice::Opciones opciones;
       opciones.keep_timeline = false;
-      checked::CheckedBackend backend(headless, opciones);
+      checked::CheckedDevice device(headless, opciones);
       Visto visto;
-      backend.observar([&](const con::Grid& g, int ms) { visto.ver(g, ms); });
+      device.observar([&](const con::Grid& g, int ms) { visto.ver(g, ms); });
 
-      const checked::Final fin = checked::jugar(backend);
+      const checked::Final fin = checked::jugar(device);
       EXPECT_FALSE(fin.atascado);
       EXPECT_EQ(fin.status, 0);
-      for (const auto& falta : backend.faults()) ADD_FAILURE() << falta;
+      for (const auto& falta : device.faults()) ADD_FAILURE() << falta;
 
       const Visto quiero = esperado(lugar.pregunta, hostil);
       EXPECT_EQ(visto.inicio, quiero.inicio) << "start menu rejections";

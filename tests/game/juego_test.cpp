@@ -14,25 +14,25 @@ using testing_support::row_text;
 
 class JuegoTest : public ConsoleTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override { b.set_calendar_second(0); }
+  void preparar(con::HeadlessDevice& b) override { b.set_calendar_second(0); }
 };
 
 TEST_F(JuegoTest, TwelveAtTheStartMenuLeavesTheTwoForThePlayAgainMenu) {
   // Loading key, "12" at the start menu, bet 100, stand; then only the two keys of the final
   // screens: the play-again menu must take its 2 from the start menu's line.
-  backend.type("k12\n1\n2\nxy");
+  device.type("k12\n1\n2\nxy");
   EXPECT_EQ(run([] { juego(); }), 0);
-  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(device.keys_left(), 0u);
   EXPECT_TRUE(mostrado(18, 20, "TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900"));
   EXPECT_FALSE(mostrado(55, 37, "OPCION NO VALIDA"));
   EXPECT_TRUE(mostrado(37, 30, "PRESIONE CUALQUIER TECLA PARA SALIR..."));
 }
 
 TEST_F(JuegoTest, PlayAgainMenuOverwritesTheHandMenu) {
-  backend.type("k1\n1\n2\n2\n");
+  device.type("k1\n1\n2\n2\n");
   run([] { juego(); });
   const con::Event* again = nullptr;
-  for (const auto& e : events_of(backend, con::Event::Kind::KeyWait))
+  for (const auto& e : events_of(device, con::Event::Kind::KeyWait))
     if (row_text(*e->screen, 35, 55, 72) == "ELIGE UNA OPCION: " && e->value == '2') again = e;
   ASSERT_NE(again, nullptr);
   const con::Grid& g = *again->screen;
@@ -51,7 +51,7 @@ TEST_F(JuegoTest, InvalidPlayAgainAnswerEndsTheGame) {
       {"3\n", true}, {"0\n", true}, {"a\n", true}, {"-1\n", true}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.answer)));
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     b.type("k1\n1\n2\n");
     b.type(c.answer);
     b.type("xy");
@@ -73,10 +73,10 @@ TEST_F(JuegoTest, InvalidPlayAgainAnswerEndsTheGame) {
 
 TEST_F(JuegoTest, EveryHandStartsFromAFullDeckInOrder) {
   // Three hands at the same second deal the same four cards each time.
-  backend.type("k1\n1\n2\n1\n1\n2\n1\n1\n2\n2\nxy");
+  device.type("k1\n1\n2\n1\n1\n2\n1\n1\n2\n2\nxy");
   EXPECT_EQ(run([] { juego(); }), 0);
   int deals = 0;
-  for (const auto& e : events_of(backend, con::Event::Kind::KeyWait))
+  for (const auto& e : events_of(device, con::Event::Kind::KeyWait))
     if (e->value == '2' && row_text(*e->screen, 28, 55, 69) == "PEDIR OTRA   :1") {
       ++deals;
       EXPECT_EQ(e->screen->at(4, 13).ch, 'A');
@@ -90,7 +90,7 @@ TEST_F(JuegoTest, EveryHandStartsFromAFullDeckInOrder) {
 }
 
 TEST_F(JuegoTest, NoMemoryForTheDeckEndsTheProgramWithTheMessage) {
-  backend.type("k1\n");
+  device.type("k1\n");
   nodos::fallar_tras(30);
   EXPECT_EQ(run([] { juego(); }), 0);
   EXPECT_EQ(row_text(screen(), 15, 5, 37), "Fallo en la asignacion de memoria");

@@ -55,7 +55,7 @@ TEST_F(ApuestaTest, BetTable) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::string(caso.tecleado)) + " with " +
                  std::to_string(caso.punt));
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     punt = caso.punt;
     b.type(caso.tecleado);
     if (caso.rechazo) b.type("1\n");
@@ -95,11 +95,11 @@ TEST_F(ApuestaTest, BetTable) {
 
 TEST_F(ApuestaTest, RejectionsFollowOneAnotherUntilABetFits) {
   punt = 200;
-  backend.type("3\n\n5\n2\n");
+  device.type("3\n\n5\n2\n");
   std::int16_t apuesta_hecha = 0;
   run([&] { apuesta_hecha = apuesta(); });
   EXPECT_EQ(apuesta_hecha, 200);
-  const auto delays = events_of(backend, con::Event::Kind::Delay);
+  const auto delays = events_of(device, con::Event::Kind::Delay);
   ASSERT_EQ(delays.size(), 18u);
   EXPECT_EQ(row_text(*delays[0]->screen, 21, 57, 73), "  NO TE ALCANZA  ");
   EXPECT_EQ(row_text(*delays[6]->screen, 21, 57, 73), "APUESTA NO VALIDA");
@@ -111,10 +111,10 @@ TEST_F(ApuestaTest, NoPointsShowsTheNoticeThenTheCreditsAfterAKey) {
   // The table as a hand begins: something on row 30 that the notice leaves alone.
   con::gotoxy(57, 30);
   con::cprintf("row thirty");
-  backend.type("k");
+  device.type("k");
   EXPECT_EQ(run([] { apuesta(); }), 0);
   // The first wait is the notice's; what follows belongs to the credits.
-  const auto waits = events_of(backend, con::Event::Kind::KeyWait);
+  const auto waits = events_of(device, con::Event::Kind::KeyWait);
   ASSERT_FALSE(waits.empty());
   EXPECT_EQ(waits[0]->value, 'k');
   const con::Grid& g = *waits[0]->screen;
@@ -126,7 +126,7 @@ TEST_F(ApuestaTest, NoPointsShowsTheNoticeThenTheCreditsAfterAKey) {
   EXPECT_EQ(row_text(g, 33, 57, 68), "     LOOOSER");
   EXPECT_EQ(g.at(62, 33).attr, 0x2F);
   EXPECT_EQ(row_text(g, 18, 54, 75), std::string(22, ' ')) << "no bet prompt";
-  EXPECT_EQ(backend.timeline().front().kind, con::Event::Kind::KeyWait)
+  EXPECT_EQ(device.timeline().front().kind, con::Event::Kind::KeyWait)
       << "the notice comes without any pause or blinking before the key";
 }
 
@@ -134,7 +134,7 @@ TEST_F(ApuestaTest, EndOfInputIsRejectedOnceThenTheGameEnds) {
   // A line without Enter still counts as an answer; then input is over.
   for (const char* tecleado : {"", "x"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(tecleado)));
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     punt = 700;
     b.type(tecleado);
     EXPECT_EQ(run([] { apuesta(); }), 0);
@@ -182,7 +182,7 @@ const Liquidacion kLiquidaciones[] = {
 TEST_F(ApuestaTest, SettlementMovesPointsPlaysTheFanfareAndBlinksTheBanner) {
   for (const Liquidacion& l : kLiquidaciones) {
     SCOPED_TRACE(l.nombre);
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     // The banner's cells painted yellow on blue; the current colour something else.
     con::textbackground(1);
     con::textcolor(14);

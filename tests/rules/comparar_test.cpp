@@ -31,7 +31,7 @@ constexpr int kSobrantes = 3;
 
 class ManoTest : public DeckTableTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override {
+  void preparar(con::HeadlessDevice& b) override {
     DeckTableTest::preparar(b);
     apu = 100;
   }
@@ -44,7 +44,7 @@ class ManoTest : public DeckTableTest {
   }
 
   std::optional<int> jugar(const std::string& tecleado) {
-    backend.type(tecleado);
+    device.type(tecleado);
     return run([&] { comparar(nullptr, ls, valrand); });
   }
 
@@ -105,7 +105,7 @@ TEST_F(ManoTest, HandsPlayedToTheirSettlement) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     mazo(caso.cartas);
     b.type(caso.tecleado);
 
@@ -152,7 +152,7 @@ TEST_F(ManoTest, HandMenuReadsOnlyTheFirstCharacterOfTheLine) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::string(caso.tecleado)));
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}, {3, 3}});
     b.type(caso.tecleado);
 
@@ -188,7 +188,7 @@ TEST_F(ManoTest, HandMenuReadsOnlyTheFirstCharacterOfTheLine) {
 TEST_F(ManoTest, HandMenuTextsInWhiteOnGreen) {
   mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}});
   ASSERT_EQ(jugar("2\n"), std::nullopt);
-  const auto waits = events_of(backend, con::Event::Kind::KeyWait);
+  const auto waits = events_of(device, con::Event::Kind::KeyWait);
   ASSERT_FALSE(waits.empty());
   const con::Grid& g = *waits[0]->screen;
   EXPECT_EQ(row_text(g, 28, 55, 69), "PEDIR OTRA   :1");
@@ -209,14 +209,14 @@ TEST_F(ManoTest, QuitShowsThePointsBeforeTheHandAndEndsTheGame) {
   mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}, {3, 3}});
   EXPECT_EQ(jugar("1\n3\nk"), 0);
   EXPECT_EQ(punt, 1300) << "the bet is neither won nor lost";
-  EXPECT_TRUE(events_of(backend, con::Event::Kind::Tone).empty()) << "no settlement";
+  EXPECT_TRUE(events_of(device, con::Event::Kind::Tone).empty()) << "no settlement";
   const con::Event* puntuacion = nullptr;
-  for (const auto& e : backend.timeline())
+  for (const auto& e : device.timeline())
     if (e.kind == con::Event::Kind::KeyWait && e.value == 'k') puntuacion = &e;
   ASSERT_NE(puntuacion, nullptr) << "the final score screen waits for a key";
   EXPECT_EQ(row_text(*puntuacion->screen, 20, 18, 60),
             "TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1300");
-  EXPECT_EQ(backend.exit_status(), 0);
+  EXPECT_EQ(device.exit_status(), 0);
   EXPECT_EQ(nodos::vivos(), static_cast<std::size_t>(valrand))
       << "the card taken before quitting was released";
 }
@@ -224,19 +224,19 @@ TEST_F(ManoTest, QuitShowsThePointsBeforeTheHandAndEndsTheGame) {
 TEST_F(ManoTest, ManyInvalidAnswersRunInOnePassLoop) {
   // Every answer is read from the same depth of the stack: the menu is asked again by the
   // loop, not by a call of comparar within itself.
-  testing_support::PilaVigilada pila(backend);
+  testing_support::PilaVigilada pila(device);
   con::attach(pila);
   limpiar_mesa();
-  backend.keep_snapshots(false);
+  device.keep_snapshots(false);
   mazo({{10, 3}, {2, 5}, {10, 4}, {7, 6}});
   std::string tecleado;
   for (int i = 0; i < 20000; ++i) tecleado += "x\n";
   EXPECT_EQ(jugar(tecleado + "2\n"), std::nullopt);
   EXPECT_EQ(punt, 900);
-  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(device.keys_left(), 0u);
   EXPECT_EQ(pila.lecturas(), 2u * 20000 + 2);
   EXPECT_LT(pila.crecimiento(), 1024u) << "the stack grew with the answers";
   std::size_t parpadeos = 0;
-  for (const auto* d : events_of(backend, con::Event::Kind::Delay)) parpadeos += d->value == 500;
+  for (const auto* d : events_of(device, con::Event::Kind::Delay)) parpadeos += d->value == 500;
   EXPECT_EQ(parpadeos, 6u * 20000) << "three blinks for every answer";
 }

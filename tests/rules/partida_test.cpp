@@ -36,10 +36,10 @@ std::string puntuacion(Puntos p) {
 
 class PartidaTest : public ConsoleTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override { b.set_calendar_second(0); }
+  void preparar(con::HeadlessDevice& b) override { b.set_calendar_second(0); }
 
   void teclas(std::initializer_list<const char*> partes) {
-    for (const char* p : partes) backend.type(p);
+    for (const char* p : partes) device.type(p);
   }
 };
 
@@ -50,10 +50,10 @@ TEST_F(PartidaTest, WonBetOfFiveHundredThenStopShowsFifteenHundred) {
   EXPECT_TRUE(mostrado(52, 11, "   PUNTOS: 1000"));
   EXPECT_TRUE(mostrado(30, 16, "-> TU GANAS!!!"));
   EXPECT_TRUE(mostrado(18, 20, puntuacion(1500)));
-  const auto tonos = events_of(backend, con::Event::Kind::Tone);
+  const auto tonos = events_of(device, con::Event::Kind::Tone);
   ASSERT_FALSE(tonos.empty());
   EXPECT_EQ(tonos[0]->value, 1000) << "the player's rising fanfare";
-  EXPECT_EQ(backend.keys_left(), 0u);
+  EXPECT_EQ(device.keys_left(), 0u);
   EXPECT_EQ(nodos::vivos(), 0u) << "the deck was released after the hand";
 }
 
@@ -82,7 +82,7 @@ TEST_F(PartidaTest, LosingEverything) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    con::HeadlessBackend& b = consola_nueva();
+    con::HeadlessDevice& b = consola_nueva();
     for (const char* p : {kCargando, kJugar, kApuesta500, kManoPerdida, kOtraVez, kApuesta500,
                           kManoPerdida, caso.despues, kTecla, kTecla})
       b.type(p);

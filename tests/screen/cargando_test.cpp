@@ -45,15 +45,15 @@ class CargandoTest : public ConsoleTest {
   // A key pressed while the bar is still filling: the wait at the end takes it at once.
   void SetUp() override {
     ConsoleTest::SetUp();
-    backend.type("x", 1200);
+    device.type("x", 1200);
     cargando();
   }
 };
 
 TEST_F(CargandoTest, LoadedScreenWaitsForTheKeyAlreadyPressed) {
-  const auto lecturas = events_of(backend, con::Event::Kind::KeyWait);
+  const auto lecturas = events_of(device, con::Event::Kind::KeyWait);
   ASSERT_EQ(lecturas.size(), 1u);
-  EXPECT_EQ(lecturas[0], &backend.timeline().back()) << "the key is read last";
+  EXPECT_EQ(lecturas[0], &device.timeline().back()) << "the key is read last";
   EXPECT_EQ(lecturas[0]->at_ms, 5000);
   EXPECT_EQ(lecturas[0]->value, 'x');
   const con::Grid& g = *lecturas[0]->screen;
@@ -85,7 +85,7 @@ TEST_F(CargandoTest, LoadedScreenWaitsForTheKeyAlreadyPressed) {
 }
 
 TEST_F(CargandoTest, BarFillsOneCellAndFourPointsEveryPause) {
-  const auto pausas = events_of(backend, con::Event::Kind::Delay);
+  const auto pausas = events_of(device, con::Event::Kind::Delay);
   ASSERT_EQ(pausas.size(), 25u);
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE(testing::Message() << "pause " << i);
@@ -122,15 +122,15 @@ class InicioTest : public ConsoleTest {
 
 TEST_F(InicioTest, AfterTheLoadingScreenTheWhiteTitleStaysAndNoKeyIsRead) {
   // As the game opens: the key for the loading screen, then the start menu typed ahead.
-  backend.type("x1\n");
+  device.type("x1\n");
   cargando();
-  const std::int64_t start = backend.now_ms();
-  backend.clear_timeline();
+  const std::int64_t start = device.now_ms();
+  device.clear_timeline();
   inicio();
 
-  EXPECT_EQ(backend.now_ms() - start, 4500);
-  EXPECT_TRUE(events_of(backend, con::Event::Kind::KeyWait).empty());
-  EXPECT_EQ(backend.keys_left(), 2u) << "left for the start menu";
+  EXPECT_EQ(device.now_ms() - start, 4500);
+  EXPECT_TRUE(events_of(device, con::Event::Kind::KeyWait).empty());
+  EXPECT_EQ(device.keys_left(), 2u) << "left for the start menu";
 
   const con::Grid& g = screen();
   for (int y = 10; y <= 31; ++y) {
@@ -148,7 +148,7 @@ TEST_F(InicioTest, AfterTheLoadingScreenTheWhiteTitleStaysAndNoKeyIsRead) {
 
 TEST_F(InicioTest, FiveFlashesEachErasedRowByRowButTheLast) {
   inicio();
-  const auto pausas = events_of(backend, con::Event::Kind::Delay);
+  const auto pausas = events_of(device, con::Event::Kind::Delay);
   ASSERT_EQ(pausas.size(), 45u);
   const int colores[] = {15, 14, 12, 14, 15};
   for (int k = 0; k < 45; ++k) {

@@ -139,7 +139,7 @@ TEST_F(CartasTest, InitialDealTakesItsCardsFromTheDeckAtRandom) {
     insfin(ls, crea(valor, figura));
     ++valrand;
   }
-  backend.set_calendar_second(1);
+  device.set_calendar_second(1);
   imprimirdosprimeras(ls, valrand);
   EXPECT_EQ(valrand, 48);
   EXPECT_EQ(nodos::vivos(), 48u);

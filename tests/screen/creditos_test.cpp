@@ -69,9 +69,9 @@ class CreditosTest : public ConsoleTest {
   // Runs the credits to the exit, with a key pressed while the lines are still falling,
   // and splits the timeline at the key wait.
   void correr() {
-    backend.type("x", 3000);
+    device.type("x", 3000);
     ASSERT_EQ(run([] { creditos(); }), 0);
-    for (const con::Event& e : backend.timeline()) {
+    for (const con::Event& e : device.timeline()) {
       switch (e.kind) {
         case con::Event::Kind::Delay:
           (espera ? despedida : caida).push_back(&e);
@@ -88,7 +88,7 @@ class CreditosTest : public ConsoleTest {
       }
     }
     ASSERT_NE(espera, nullptr);
-    ASSERT_EQ(salida, &backend.timeline().back());
+    ASSERT_EQ(salida, &device.timeline().back());
   }
 
   std::vector<const con::Event*> caida;      // the pauses of the falling lines
@@ -147,7 +147,7 @@ TEST_F(CreditosTest, FallingLinesLeaveNothingBehind) {
 TEST_F(CreditosTest, OverTheTableItsRowsOutsideTheFrameStayUntilTheFarewell) {
   pantalla();
   const con::Grid mesa = screen();
-  backend.clear_timeline();
+  device.clear_timeline();
   ASSERT_NO_FATAL_FAILURE(correr());
   const con::Grid& g = *espera->screen;
   for (int y = 1; y <= 50; ++y) {
@@ -224,15 +224,15 @@ TEST_F(CreditosTest, EndsOnABlankLightBlueScreenWithStatusZero) {
 }
 
 TEST_F(CreditosTest, GameOpensWithTheLoadingBarAndTheTitleAndEndsWithTheFarewell) {
-  backend.type("x2\n");
+  device.type("x2\n");
   EXPECT_EQ(run([] { juego(); }), 0);
-  const auto lecturas = testing_support::events_of(backend, con::Event::Kind::KeyWait);
+  const auto lecturas = testing_support::events_of(device, con::Event::Kind::KeyWait);
   ASSERT_GE(lecturas.size(), 2u);
   EXPECT_EQ(lecturas[0]->at_ms, 5000) << "the loading bar";
   EXPECT_EQ(lecturas[1]->at_ms, 5000 + 4500) << "the title, then the start menu reads";
   EXPECT_EQ(row_text(*lecturas[1]->screen, 18, 9, 70),
             "BBBB   LL     AAAAA  CC     KKKK        JJ  AAAAA  CC     KKKK");
-  ASSERT_NE(backend.exit_status(), std::nullopt);
-  EXPECT_EQ(backend.timeline().back().at_ms, 5000 + 4500 + 12480 + 29600)
+  ASSERT_NE(device.exit_status(), std::nullopt);
+  EXPECT_EQ(device.timeline().back().at_ms, 5000 + 4500 + 12480 + 29600)
       << "the credits and the farewell";
 }

@@ -119,7 +119,7 @@ TEST_F(PartidaDichaTest, WholeGamesLineByLineWithEachPromptBeforeItsAnswer) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    con::HeadlessBackend& consola = consola_nueva();
+    con::HeadlessDevice& consola = consola_nueva();
     consola.set_calendar_second(kSegundo);
     consola.type(c.teclas);
     testing_support::Listener oyente(consola);

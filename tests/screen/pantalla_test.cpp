@@ -103,7 +103,7 @@ TEST_F(PantallaTest, DrawingAgainRepaintsRowsOneToFortyOnly) {
 
 TEST_F(PantallaTest, BannerUnrollsBeforeTheSeparators) {
   pantalla();
-  const auto pausas = events_of(backend, con::Event::Kind::Delay);
+  const auto pausas = events_of(device, con::Event::Kind::Delay);
   ASSERT_EQ(pausas.size(), 4u);
   for (std::size_t k = 0; k < pausas.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "pause " << k);
@@ -119,7 +119,7 @@ TEST_F(PantallaTest, BannerUnrollsBeforeTheSeparators) {
     for (int y : {9, 14, 24, 30}) EXPECT_EQ(row_text(g, y), kLado) << "row " << y;
     EXPECT_EQ(row_text(g, 40), fila('\xC8', '\xCD', '\xBC'));
   }
-  EXPECT_EQ(backend.now_ms(), 400) << "no pause after the fifth row";
+  EXPECT_EQ(device.now_ms(), 400) << "no pause after the fifth row";
 }
 
 class MarkitoTest : public ConsoleTest {};
@@ -149,5 +149,5 @@ TEST_F(MarkitoTest, GreenBoxOnRowsTenToThirtyOneOnly) {
   EXPECT_EQ(screen().attribute(), kBlancoSobreVerde);
   EXPECT_EQ(screen().cursor_x(), 1);
   EXPECT_EQ(screen().cursor_y(), 32);
-  EXPECT_TRUE(backend.timeline().empty()) << "drawn at once";
+  EXPECT_TRUE(device.timeline().empty()) << "drawn at once";
 }

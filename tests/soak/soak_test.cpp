@@ -54,8 +54,8 @@ std::size_t residente() {
 // now and then an answer no menu takes, and once in a long while the quit option.
 class Jugador {
  public:
-  explicit Jugador(const checked::CheckedBackend& backend, std::size_t manos_previas)
-      : backend_(backend), previas_(manos_previas) {}
+  explicit Jugador(const checked::CheckedDevice& device, std::size_t manos_previas)
+      : device_(device), previas_(manos_previas) {}
 
   con::Key tecla(checked::Fase fase, bool line_input) {
     if (!line_input) return con::Key::character('k');
@@ -76,7 +76,7 @@ class Jugador {
       case checked::Fase::SinMazo:
         return dado < 20 ? "x" : "1";
       case checked::Fase::MazoNuevo: {
-        const std::size_t mano = previas_ + backend_.manos_cerradas();
+        const std::size_t mano = previas_ + device_.manos_cerradas();
         if (mano % kCadaMuestra == 0 && mano != ultima_muestra_) {
           ultima_muestra_ = mano;
           heap.push_back(heap_en_uso());
@@ -99,7 +99,7 @@ class Jugador {
     return "";
   }
 
-  const checked::CheckedBackend& backend_;
+  const checked::CheckedDevice& device_;
   std::size_t previas_;
   std::mt19937 azar_{20040527};
   std::string pendiente_;
@@ -117,24 +117,24 @@ TEST(SoakTest, AHundredThousandHandsKeepStateAndMemoryFlat) {
   std::mt19937 relojes{1};
 
   while (manos < kManos && faltas.empty()) {
-    con::HeadlessBackend headless;
+    con::HeadlessDevice headless;
     headless.keep_snapshots(false);
     headless.set_calendar_second(relojes() % 65536, true);
-    checked::CheckedBackend::Opciones opciones;
+    checked::CheckedDevice::Opciones opciones;
     opciones.keep_timeline = false;
-    checked::CheckedBackend backend(headless, opciones);
-    Jugador jugador(backend, manos);
-    backend.fuente_de_teclas([&](checked::Fase fase, const con::Grid&, bool line_input) {
-      jugador.quiere_parar = manos + backend.manos_cerradas() >= kManos;
+    checked::CheckedDevice device(headless, opciones);
+    Jugador jugador(device, manos);
+    device.fuente_de_teclas([&](checked::Fase fase, const con::Grid&, bool line_input) {
+      jugador.quiere_parar = manos + device.manos_cerradas() >= kManos;
       return jugador.tecla(fase, line_input);
     });
 
-    const checked::Final fin = checked::jugar(backend);
+    const checked::Final fin = checked::jugar(device);
     ++partidas;
-    manos += backend.manos_cerradas();
+    manos += device.manos_cerradas();
     heap.insert(heap.end(), jugador.heap.begin(), jugador.heap.end());
     rss.insert(rss.end(), jugador.rss.begin(), jugador.rss.end());
-    faltas = backend.faults();
+    faltas = device.faults();
     if (fin.atascado) faltas.push_back("a game stopped reading its input");
     if (fin.status && *fin.status != 0)
       faltas.push_back("exit status " + std::to_string(*fin.status));

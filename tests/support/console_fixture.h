@@ -30,7 +30,7 @@ inline int fg(const con::Grid& g, int x, int y) { return g.at(x, y).attr & 0x0F;
 inline int bg(const con::Grid& g, int x, int y) { return (g.at(x, y).attr >> 4) & 0x07; }
 
 // The events of one kind in the timeline, in order.
-inline std::vector<const con::Event*> events_of(const con::HeadlessBackend& b, con::Event::Kind k) {
+inline std::vector<const con::Event*> events_of(const con::HeadlessDevice& b, con::Event::Kind k) {
   std::vector<const con::Event*> out;
   for (const auto& e : b.timeline())
     if (e.kind == k) out.push_back(&e);
@@ -39,7 +39,7 @@ inline std::vector<const con::Event*> events_of(const con::HeadlessBackend& b, c
 
 // Whether any screen the player was shown (at a pause, a read or the exit) held `texto` at
 // (x, y).
-inline bool mostrado(const con::HeadlessBackend& b, int x, int y, const std::string& texto) {
+inline bool mostrado(const con::HeadlessDevice& b, int x, int y, const std::string& texto) {
   for (const auto& e : b.timeline())
     if (e.screen && row_text(*e.screen, y, x, x + static_cast<int>(texto.size()) - 1) == texto)
       return true;
@@ -62,16 +62,16 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     nodos::fallar_tras(-1);
-    nueva(backend);
+    nueva(device);
   }
   void TearDown() override { nodos::liberar_huerfanos(); }
 
-  // A console of its own for the next case of a table: a new backend attached, the game state
+  // A console of its own for the next case of a table: a new device attached, the game state
   // as at program start, and whatever the fixture prepares.
-  con::HeadlessBackend& consola_nueva() { return nueva(casos_.emplace_back()); }
+  con::HeadlessDevice& consola_nueva() { return nueva(casos_.emplace_back()); }
 
   // What every console of the fixture is given once attached, on a game state just reset.
-  virtual void preparar(con::HeadlessBackend&) {}
+  virtual void preparar(con::HeadlessDevice&) {}
 
   // Runs `body` until it returns (nullopt) or ends the program (its exit status).
   template <typename F>
@@ -87,26 +87,26 @@ class ConsoleTest : public ::testing::Test {
   const con::Grid& screen() { return con::screen(); }
 
   bool mostrado(int x, int y, const std::string& texto) {
-    return testing_support::mostrado(backend, x, y, texto);
+    return testing_support::mostrado(device, x, y, texto);
   }
 
-  con::HeadlessBackend backend;
+  con::HeadlessDevice device;
 
  private:
-  con::HeadlessBackend& nueva(con::HeadlessBackend& b) {
+  con::HeadlessDevice& nueva(con::HeadlessDevice& b) {
     reiniciojuego();
     con::attach(b);
     preparar(b);
     return b;
   }
 
-  std::list<con::HeadlessBackend> casos_;
+  std::list<con::HeadlessDevice> casos_;
 };
 
 // A console cleared to the table's white on green, as the hand's writers find it.
 class TableTest : public ConsoleTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override {
+  void preparar(con::HeadlessDevice& b) override {
     ConsoleTest::preparar(b);
     limpiar_mesa();
   }
@@ -121,7 +121,7 @@ class TableTest : public ConsoleTest {
 // The table with a deck list of chosen cards; every draw takes the head of the list.
 class DeckTableTest : public TableTest {
  protected:
-  void preparar(con::HeadlessBackend& b) override {
+  void preparar(con::HeadlessDevice& b) override {
     TableTest::preparar(b);
     libera(ls);
     valrand = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A backend in front of another that takes the transcript's lines at every blocking point, as
+// A device in front of another that takes the transcript's lines at every blocking point, as
 // the line edition does: what a player who only hears the game has heard, and when.
 #pragma once
 

@@ -14,7 +14,7 @@ namespace testing_support {
 
 class PilaVigilada final : public DeviceInFront {
  public:
-  explicit PilaVigilada(con::HeadlessBackend& inner) : DeviceInFront(inner) {}
+  explicit PilaVigilada(con::HeadlessDevice& inner) : DeviceInFront(inner) {}
 
   // Key reads seen, and the bytes between the shallowest and the deepest of them.
   std::size_t lecturas() const { return lecturas_; }

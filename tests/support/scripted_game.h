@@ -29,11 +29,11 @@ inline std::string unescape_keys(std::string_view s) {
 }
 
 // Plays from a fresh game state until the game exits or the scripted keys run out (the
-// backend then reports the end of input); the nodes of a hand left unfinished are released.
-// `backend` is a headless one, or one in front of it.
-inline void play_scripted(con::Device& backend) {
+// device then reports the end of input); the nodes of a hand left unfinished are released.
+// `device` is a headless one, or one in front of it.
+inline void play_scripted(con::Device& device) {
   reiniciojuego();
-  con::attach(backend);
+  con::attach(device);
   try {
     juego();
     con::exit(0);

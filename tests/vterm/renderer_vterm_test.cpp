@@ -26,11 +26,11 @@ class GameFrames : public ConsoleTest {
   void TestBody() override {}
   std::vector<Frame> play(const char* keys, std::int64_t second) {
     SetUp();
-    backend.set_calendar_second(second, true);
-    backend.type(keys);
+    device.set_calendar_second(second, true);
+    device.type(keys);
     run([] { juego(); });
     std::vector<Frame> frames;
-    for (const con::Event& e : backend.timeline())
+    for (const con::Event& e : device.timeline())
       if (e.screen) frames.push_back({e.screen, e.kind == con::Event::Kind::KeyWait});
     TearDown();
     return frames;

@@ -23,7 +23,7 @@ class SdlSpeaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   // Starts opening the device in a thread of its own. The audio threads block `blocked`:
-  // the signals the backend's own thread waits on, which must reach it.
+  // the signals the device's own thread waits on, which must reach it.
   void start(const sigset_t& blocked);
   // A tone of `hz` from now on; 0 is silence. An atomic store (and a wake-up for the
   // sleeping audio thread): it never waits for the device.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Letterboxing and nearest-neighbour scaling of the raster, in whole numbers so that every
-// backend and every test gets the same pixels.
+// device and every test gets the same pixels.
 #include "platform/window/scaler.h"
 
 #include <algorithm>

@@ -153,15 +153,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  con::HeadlessBackend backend;
-  backend.set_calendar_second(calendar);
+  con::HeadlessDevice device;
+  device.set_calendar_second(calendar);
   for (char k : keys) {
     if (k == kSpecialMark)
-      backend.press_special();
+      device.press_special();
     else
-      backend.type(std::string_view(&k, 1));
+      device.type(std::string_view(&k, 1));
   }
-  testing_support::Listener listener(backend);
+  testing_support::Listener listener(device);
   testing_support::play_scripted(listener);
   std::string lines;
   for (const std::string& line : listener.lines)
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
              ",\"start\":" + std::to_string(tone_at) + ",\"stop\":" + std::to_string(at) + "}";
     tone_hz = 0;
   };
-  for (const con::Event& e : backend.timeline()) {
+  for (const con::Event& e : device.timeline()) {
     switch (e.kind) {
       case con::Event::Kind::Delay:
         delayed += e.value;

@@ -13,12 +13,12 @@
 
 namespace con {
 
-class LineBackend final : public Device {
+class LineDevice final : public Device {
  public:
-  LineBackend();
-  ~LineBackend() override;
-  LineBackend(const LineBackend&) = delete;
-  LineBackend& operator=(const LineBackend&) = delete;
+  LineDevice();
+  ~LineDevice() override;
+  LineDevice(const LineDevice&) = delete;
+  LineDevice& operator=(const LineDevice&) = delete;
 
   // Sets the lines' character set from the locale, the speaker and the signals going. False
   // with a one-line reason when it cannot.

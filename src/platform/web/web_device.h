@@ -12,10 +12,10 @@
 
 namespace con::web {
 
-class WebBackend final : public Device {
+class WebDevice final : public Device {
  public:
   // Tells the page the geometry of the picture it shows.
-  WebBackend();
+  WebDevice();
   // A new game: nothing shown yet.
   void restart();
 

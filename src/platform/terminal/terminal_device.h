@@ -13,14 +13,14 @@
 
 namespace con {
 
-class TerminalBackend final : public Device {
+class TerminalDevice final : public Device {
  public:
   // `vga_colours`: the PC's own colours where the terminal can show them (256 or direct
   // colours), else the terminal's sixteen.
-  explicit TerminalBackend(bool vga_colours = true);
-  ~TerminalBackend() override;
-  TerminalBackend(const TerminalBackend&) = delete;
-  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  explicit TerminalDevice(bool vga_colours = true);
+  ~TerminalDevice() override;
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   // Takes over the terminal; standard input and output must both be one. On failure gives
   // a one-line reason and leaves the terminal as it was.

@@ -10,12 +10,12 @@
 
 namespace con {
 
-class WindowBackend final : public Device {
+class WindowDevice final : public Device {
  public:
-  WindowBackend();
-  ~WindowBackend() override;
-  WindowBackend(const WindowBackend&) = delete;
-  WindowBackend& operator=(const WindowBackend&) = delete;
+  WindowDevice();
+  ~WindowDevice() override;
+  WindowDevice(const WindowDevice&) = delete;
+  WindowDevice& operator=(const WindowDevice&) = delete;
 
   // Whether a graphical display is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
   static bool display_present();

@@ -2,7 +2,7 @@
 // The window's event loop: it sleeps in SDL's event wait up to the session's deadline (the
 // end of a delay, the next cursor or blink phase), draws what the session presents, and
 // repaints from the last frame when the window asks.
-#include "platform/window/window_backend.h"
+#include "platform/window/window_device.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -44,7 +44,7 @@ void sleep_ns(std::int64_t ns) {
 
 }  // namespace
 
-struct WindowBackend::Impl {
+struct WindowDevice::Impl {
   bool running = false;
   window::Picture picture;
   raster::FrameCache frames;  // the grid on show, in each phase it has been shown in
@@ -84,7 +84,7 @@ struct WindowBackend::Impl {
   void restore();
 };
 
-void WindowBackend::Impl::handle(const SDL_Event& event) {
+void WindowDevice::Impl::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or SIGINT or SIGTERM
       quit();
@@ -111,7 +111,7 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
   }
 }
 
-void WindowBackend::Impl::restore() {
+void WindowDevice::Impl::restore() {
   if (!running) return;
   running = false;
   picture.close();
@@ -122,15 +122,15 @@ void WindowBackend::Impl::restore() {
   guard.close(speaker);
 }
 
-WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
+WindowDevice::WindowDevice() : impl_(std::make_unique<Impl>()) {}
 
-WindowBackend::~WindowBackend() { restore(); }
+WindowDevice::~WindowDevice() { restore(); }
 
-bool WindowBackend::display_present() {
+bool WindowDevice::display_present() {
   return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY");
 }
 
-bool WindowBackend::start(std::string& error) {
+bool WindowDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
   // The speaker's thread sets the game's hints too when it opens the sound; set here first,
@@ -168,23 +168,23 @@ bool WindowBackend::start(std::string& error) {
   return true;
 }
 
-void WindowBackend::restore() { impl_->restore(); }
+void WindowDevice::restore() { impl_->restore(); }
 
-Device::Traits WindowBackend::traits() const {
+Device::Traits WindowDevice::traits() const {
   Traits traits;
   traits.blink_phases = true;
   traits.cursor_phases = true;
   return traits;
 }
 
-void WindowBackend::present(const Frame& frame) {
+void WindowDevice::present(const Frame& frame) {
   Impl& d = *impl_;
   if (!d.running) return;
   const raster::FrameCache::Update update = d.frames.show(frame.grid, frame.phase);
   if (!update.changed.empty()) d.picture.show({update.rgba, raster::kFrameBytes}, update.changed);
 }
 
-void WindowBackend::wait(const Wait& wait, Wake& wake) {
+void WindowDevice::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
   if (!d.running) {  // the window is closed: no key comes again
     wake.ended = true;
@@ -196,17 +196,17 @@ void WindowBackend::wait(const Wait& wait, Wake& wake) {
   wake.keys.swap(d.keys);
 }
 
-std::int64_t WindowBackend::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t WindowDevice::monotonic_ns() { return con::monotonic_ns(); }
 
-void WindowBackend::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
+void WindowDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
-void WindowBackend::silence(std::int64_t) { impl_->speaker.set(0); }
+void WindowDevice::silence(std::int64_t) { impl_->speaker.set(0); }
 
 // A window has no bell of its own; the game never rings one.
-void WindowBackend::bell() {}
+void WindowDevice::bell() {}
 
-std::int64_t WindowBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t WindowDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void WindowBackend::leave(int status) { impl_->guard.leave(status); }
+void WindowDevice::leave(int status) { impl_->guard.leave(status); }
 
 }  // namespace con

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The terminal device: the event loop behind the session's waits (keys, signals and the
 // clock), and the one way back to the terminal as it was.
-#include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_device.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -34,7 +34,7 @@ namespace {
 constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
 
-TerminalBackend::Poll g_wait = ::ppoll;  // replaced by tests that make it fail
+TerminalDevice::Poll g_wait = ::ppoll;  // replaced by tests that make it fail
 
 std::int64_t monotonic_ms() { return con::monotonic_ns() / 1'000'000; }
 
@@ -61,7 +61,7 @@ bool choose_utf8_locale(std::string& typed) {
 
 }  // namespace
 
-struct TerminalBackend::Impl {
+struct TerminalDevice::Impl {
   bool running = false;
   bool vga_colours = true;
   std::string exit_note;  // for standard error once the terminal is given back
@@ -150,7 +150,7 @@ struct TerminalBackend::Impl {
   [[noreturn]] void fail(const std::string& reason);
 };
 
-void TerminalBackend::Impl::pump(std::int64_t timeout_ns) {
+void TerminalDevice::Impl::pump(std::int64_t timeout_ns) {
   pollfd fds[2] = {{input_ended ? -1 : kInputFd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
   // To the nanosecond: a timeout in whole milliseconds would wake each frame up to 1 ms late.
   timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000), static_cast<long>(timeout_ns % 1'000'000'000)};
@@ -168,7 +168,7 @@ void TerminalBackend::Impl::pump(std::int64_t timeout_ns) {
   queue(decoder.tick(monotonic_ms()));
 }
 
-void TerminalBackend::Impl::read_input() {
+void TerminalDevice::Impl::read_input() {
   char buffer[4096];
   const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
   if (n > 0) {
@@ -178,12 +178,12 @@ void TerminalBackend::Impl::read_input() {
   }
 }
 
-void TerminalBackend::Impl::end_input() {
+void TerminalDevice::Impl::end_input() {
   queue(decoder.finish());
   input_ended = true;
 }
 
-void TerminalBackend::Impl::on_signal(int sig) {
+void TerminalDevice::Impl::on_signal(int sig) {
   switch (sig) {
     case term::signals::kResized:  // the size did change, maybe back to what it was
       renderer.repaint();
@@ -210,7 +210,7 @@ void TerminalBackend::Impl::on_signal(int sig) {
   }
 }
 
-void TerminalBackend::Impl::suspend() {
+void TerminalDevice::Impl::suspend() {
   const int hz = speaker.frequency();
   speaker.set(0);
   {
@@ -255,7 +255,7 @@ void TerminalBackend::Impl::suspend() {
   for (int sig : noted) on_signal(sig);
 }
 
-void TerminalBackend::Impl::fail(const std::string& reason) {
+void TerminalDevice::Impl::fail(const std::string& reason) {
   restore();
   const std::string line = "blackjack: " + reason + "\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
@@ -263,7 +263,7 @@ void TerminalBackend::Impl::fail(const std::string& reason) {
 }
 
 // The terminal first: the sound device may keep the rest waiting (for a bounded time).
-void TerminalBackend::Impl::undo() {
+void TerminalDevice::Impl::undo() {
   speaker.set(0);
   renderer.stop();
   term::tty::restore_modes();
@@ -272,13 +272,13 @@ void TerminalBackend::Impl::undo() {
   term::signals::uninstall();
 }
 
-TerminalBackend::TerminalBackend(bool vga_colours) : impl_(std::make_unique<Impl>()) {
+TerminalDevice::TerminalDevice(bool vga_colours) : impl_(std::make_unique<Impl>()) {
   impl_->vga_colours = vga_colours;
 }
 
-TerminalBackend::~TerminalBackend() { restore(); }
+TerminalDevice::~TerminalDevice() { restore(); }
 
-bool TerminalBackend::start(std::string& error) {
+bool TerminalDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
   if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
@@ -317,13 +317,13 @@ bool TerminalBackend::start(std::string& error) {
   return true;
 }
 
-void TerminalBackend::restore() { impl_->restore(); }
+void TerminalDevice::restore() { impl_->restore(); }
 
-void TerminalBackend::present(const Frame& frame) {
+void TerminalDevice::present(const Frame& frame) {
   if (impl_->running) impl_->draw(frame.grid, frame.cursor);
 }
 
-void TerminalBackend::wait(const Wait& wait, Wake& wake) {
+void TerminalDevice::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
   if (!d.running) {  // the terminal is given back: no key comes again
     wake.ended = true;
@@ -353,17 +353,17 @@ void TerminalBackend::wait(const Wait& wait, Wake& wake) {
   d.interrupted = false;
 }
 
-std::int64_t TerminalBackend::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t TerminalDevice::monotonic_ns() { return con::monotonic_ns(); }
 
-void TerminalBackend::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
+void TerminalDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
-void TerminalBackend::silence(std::int64_t) { impl_->speaker.set(0); }
+void TerminalDevice::silence(std::int64_t) { impl_->speaker.set(0); }
 
-void TerminalBackend::bell() { impl_->renderer.bell(); }
+void TerminalDevice::bell() { impl_->renderer.bell(); }
 
-std::int64_t TerminalBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t TerminalDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void TerminalBackend::leave(int status) {
+void TerminalDevice::leave(int status) {
   restore();
   // The game's last words, where the terminal keeps them: leaving its alternate screen
   // took them away with the game's screen.
@@ -374,8 +374,8 @@ void TerminalBackend::leave(int status) {
   impl_->guard.leave(status);
 }
 
-void TerminalBackend::exit_note(std::string_view text) { impl_->exit_note = text; }
+void TerminalDevice::exit_note(std::string_view text) { impl_->exit_note = text; }
 
-void TerminalBackend::replace_wait(Poll poll) { g_wait = poll != nullptr ? poll : ::ppoll; }
+void TerminalDevice::replace_wait(Poll poll) { g_wait = poll != nullptr ? poll : ::ppoll; }
 
 }  // namespace con

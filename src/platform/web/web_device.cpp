@@ -2,7 +2,7 @@
 // The page's device: draws what the session presents, sleeps through delays to their
 // deadlines, waits for keys with a deadline only while a character on screen blinks (the
 // page blinks the cursor by itself).
-#include "platform/web/web_backend.h"
+#include "platform/web/web_device.h"
 
 #include <emscripten.h>
 
@@ -30,19 +30,19 @@ double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
 }  // namespace
 
-WebBackend::WebBackend() {
+WebDevice::WebDevice() {
   page::layout({raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
                 raster::kCursorFirstRow, raster::kCursorRows,
                 2.0 * raster::kCursorFrames * 1000.0 / raster::kFramesPerSecond, page::kSpecial, page::kNone});
 }
 
-void WebBackend::restart() {
+void WebDevice::restart() {
   frames_.invalidate();
   state_ = page::State::Running;
   cursor_shown_ = false;
 }
 
-Device::Traits WebBackend::traits() const {
+Device::Traits WebDevice::traits() const {
   Traits traits;
   traits.blink_phases = true;  // the cursor is never drawn into the frame: the page blinks it over the canvas
   traits.timed_tones = true;
@@ -51,7 +51,7 @@ Device::Traits WebBackend::traits() const {
   return traits;
 }
 
-void WebBackend::present(const Frame& frame) {
+void WebDevice::present(const Frame& frame) {
   const raster::FrameCache::Update update = frames_.show(frame.grid, frame.phase);
   if (!update.changed.empty()) {
     const raster::Area& r = update.changed;
@@ -69,7 +69,7 @@ void WebBackend::present(const Frame& frame) {
   cursor_shown_ = true;
 }
 
-void WebBackend::say() {
+void WebDevice::say() {
   std::string lines;
   for (const std::string& line : transcript().take()) {
     if (!lines.empty()) lines += '\n';
@@ -78,7 +78,7 @@ void WebBackend::say() {
   if (!lines.empty()) page::say(lines.c_str());
 }
 
-std::optional<Key> WebBackend::take_key() {
+std::optional<Key> WebDevice::take_key() {
   const int code = page::take_key();
   if (code == page::kNone) return std::nullopt;
   if (code < 0) return Key::special();  // kSpecial, or anything the page should not send
@@ -89,7 +89,7 @@ std::optional<Key> WebBackend::take_key() {
   return Key::special();  // a letter the code page lacks still answers "any key"
 }
 
-void WebBackend::wait(const Wait& wait, Wake& wake) {
+void WebDevice::wait(const Wait& wait, Wake& wake) {
   // Every blocking point waits: the lines the game wrote before it are read out first.
   say();
   const double now = page::monotonic_ms();
@@ -115,18 +115,18 @@ void WebBackend::wait(const Wait& wait, Wake& wake) {
   page::wait_for_key(wait.phase_ns >= 0 ? ms_of(wait.phase_ns) - now : -1);
 }
 
-std::int64_t WebBackend::monotonic_ns() { return static_cast<std::int64_t>(page::monotonic_ms() * 1e6); }
+std::int64_t WebDevice::monotonic_ns() { return static_cast<std::int64_t>(page::monotonic_ms() * 1e6); }
 
-std::int64_t WebBackend::calendar_seconds() { return page::calendar_seconds(); }
+std::int64_t WebDevice::calendar_seconds() { return page::calendar_seconds(); }
 
-void WebBackend::tone(int hz, std::int64_t at_ns) { page::tone(hz, ms_of(at_ns)); }
+void WebDevice::tone(int hz, std::int64_t at_ns) { page::tone(hz, ms_of(at_ns)); }
 
-void WebBackend::silence(std::int64_t at_ns) { page::silence(ms_of(at_ns)); }
+void WebDevice::silence(std::int64_t at_ns) { page::silence(ms_of(at_ns)); }
 
 // The page has no bell of its own, and the game never writes one.
-void WebBackend::bell() {}
+void WebDevice::bell() {}
 
-void WebBackend::leave(int status) {
+void WebDevice::leave(int status) {
   say();
   page::end(status);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The line edition's event loop: the transcript's new lines written at every wait, typed lines
 // read meanwhile, the speaker, Ctrl-Z.
-#include "platform/line/line_backend.h"
+#include "platform/line/line_device.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -55,7 +55,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-struct LineBackend::Impl {
+struct LineDevice::Impl {
   bool running = false;
   bool utf8 = false;
   line::TypedLines typed{false};
@@ -93,7 +93,7 @@ struct LineBackend::Impl {
   }
 };
 
-void LineBackend::Impl::pump(std::int64_t timeout_ns) {
+void LineDevice::Impl::pump(std::int64_t timeout_ns) {
   pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
   timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000),
                    static_cast<long>(timeout_ns % 1'000'000'000)};
@@ -113,7 +113,7 @@ void LineBackend::Impl::pump(std::int64_t timeout_ns) {
   if (!typed.finished() && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
 }
 
-void LineBackend::Impl::read_input() {
+void LineDevice::Impl::read_input() {
   char buffer[4096];
   const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
   if (n > 0) {
@@ -123,7 +123,7 @@ void LineBackend::Impl::read_input() {
   }
 }
 
-void LineBackend::Impl::suspend() {
+void LineDevice::Impl::suspend() {
   const int hz = speaker.frequency();
   speaker.set(0);
   struct sigaction stop {};
@@ -139,14 +139,14 @@ void LineBackend::Impl::suspend() {
   interrupted = true;
 }
 
-void LineBackend::Impl::catch_tstp() {
+void LineDevice::Impl::catch_tstp() {
   struct sigaction note {};
   note.sa_handler = note_signal;
   sigemptyset(&note.sa_mask);
   ::sigaction(SIGTSTP, &note, nullptr);
 }
 
-void LineBackend::Impl::leave() {
+void LineDevice::Impl::leave() {
   if (!running) return;
   running = false;
   speaker.set(0);
@@ -160,7 +160,7 @@ void LineBackend::Impl::leave() {
   ::sigaction(SIGPIPE, &old_pipe, nullptr);
 }
 
-void LineBackend::Impl::end(int status) {
+void LineDevice::Impl::end(int status) {
   leave();
   if (!exit_note.empty()) {
     const std::string line = "blackjack: " + exit_note + "\n";
@@ -169,11 +169,11 @@ void LineBackend::Impl::end(int status) {
   guard.leave(status);
 }
 
-LineBackend::LineBackend() : impl_(std::make_unique<Impl>()) {}
+LineDevice::LineDevice() : impl_(std::make_unique<Impl>()) {}
 
-LineBackend::~LineBackend() { impl_->leave(); }
+LineDevice::~LineDevice() { impl_->leave(); }
 
-bool LineBackend::start(std::string& error) {
+bool LineDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
   if (g_signal_pipe[0] < 0 && ::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -211,15 +211,15 @@ bool LineBackend::start(std::string& error) {
   return true;
 }
 
-Device::Traits LineBackend::traits() const {
+Device::Traits LineDevice::traits() const {
   Traits traits;
   traits.listens = true;
   return traits;
 }
 
-void LineBackend::present(const Frame& /*frame*/) {}
+void LineDevice::present(const Frame& /*frame*/) {}
 
-void LineBackend::wait(const Wait& wait, Wake& wake) {
+void LineDevice::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
   if (!d.running) {
     wake.ended = true;
@@ -256,22 +256,22 @@ void LineBackend::wait(const Wait& wait, Wake& wake) {
   d.interrupted = false;
 }
 
-std::int64_t LineBackend::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t LineDevice::monotonic_ns() { return con::monotonic_ns(); }
 
-std::int64_t LineBackend::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t LineDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void LineBackend::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
+void LineDevice::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
 
-void LineBackend::silence(std::int64_t /*at_ns*/) { impl_->speaker.set(0); }
+void LineDevice::silence(std::int64_t /*at_ns*/) { impl_->speaker.set(0); }
 
 // The game never rings the bell; a line of text has no sound of its own to give it.
-void LineBackend::bell() {}
+void LineDevice::bell() {}
 
-void LineBackend::leave(int status) {
+void LineDevice::leave(int status) {
   if (impl_->running) impl_->say();
   impl_->end(status);
 }
 
-void LineBackend::exit_note(std::string_view text) { impl_->exit_note = text; }
+void LineDevice::exit_note(std::string_view text) { impl_->exit_note = text; }
 
 }  // namespace con
