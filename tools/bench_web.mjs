@@ -148,8 +148,8 @@ let blinkAlone;
   });
   // Side by side in this window from 47 s: the page's cursor, and the least a blinking cell
   // can cost, an element of the underline's 9x2 pixels over the same cell, blinking by the
-  // same timer; one second each in turn, ten times, so that both meet Chromium's own
-  // housekeeping alike.
+  // same timer; one second each in turn (in the order ABBA, twenty seconds in all), so that
+  // both meet Chromium's own housekeeping and any drift alike.
   await page.evaluate(() => {
     const cell = document.getElementById('screen').getBoundingClientRect();
     const sx = cell.width / 720, sy = cell.height / 400;
@@ -181,7 +181,7 @@ let blinkAlone;
   await sleep(Math.max(0, launched + QUIET_FROM_MS[0] - Date.now()));
   const pid = browser.process().pid, spent = { cursor: 0, mark: 0 };
   for (let i = 0; i < 20; i++) {
-    const which = i % 2 ? 'mark' : 'cursor';
+    const which = ['cursor', 'mark', 'mark', 'cursor'][i % 4];
     await page.evaluate((w) => window.__blinkers[w](), which);
     spent[which] += (await browserCpuOver(pid, 1000)).total;
   }

@@ -34,6 +34,24 @@ function replaceOnce(text, from, to, what) {
   return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
+// Takes out the statement `var NAME={...};` that starts with `start`, braces matched (the
+// glue's strings hold none).
+function removeObject(text, start, what) {
+  const at = text.indexOf(start);
+  if (at < 0 || text.indexOf(start, at + 1) >= 0) {
+    console.error(`page_bundle: ${what}: expected exactly one ${JSON.stringify(start)}`);
+    process.exit(1);
+  }
+  let depth = 0, i = at + start.indexOf('{');
+  do {
+    if (text[i] === '{') depth++;
+    else if (text[i] === '}') depth--;
+    i++;
+  } while (depth > 0 && i < text.length);
+  if (text[i] === ';') i++;
+  return text.slice(0, at) + text.slice(i);
+}
+
 // The minimal runtime instantiates Module.wasm as bytes; here it is the deflated module in
 // base64, inflated as a stream that compiles as it comes.
 let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Module["wasm"],imports)',
@@ -41,6 +59,9 @@ let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Modu
   '.stream().pipeThrough(new DecompressionStream("deflate-raw")),{headers:{"content-type":"application/wasm"}}),imports)',
   'the module\'s instantiation');
 // Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
+// Emscripten's Asyncify runtime (call stacks by name, promise handlers, any number of
+// exports) gives way to the page's own, which page.js defines.
+script = removeObject(script, 'var Asyncify={State:', 'emscripten\'s Asyncify runtime');
 const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
 if (!inflateRawSync(packed).equals(readFileSync(wasm))) {
   console.error('page_bundle: zopfli\'s stream does not inflate to the module');

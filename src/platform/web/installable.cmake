@@ -52,3 +52,5 @@ add_custom_command(
   COMMENT "Writing the page's service worker"
   VERBATIM)
 add_custom_target(page_installable ALL DEPENDS ${page_out}/sw.js)
+# The page's index.html is the page target's: built once, before the worker names it.
+add_dependencies(page_installable page)

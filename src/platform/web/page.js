@@ -228,24 +228,42 @@ Module.page = (function () {
     if (stackTop === null) stackTop = stackSave();
     stackRestore(stackTop);
   }
-  // The game's entry as Asyncify's runtime expects to find it (emscripten's minimal runtime
-  // leaves that to the page): on the stack of exports while it runs, so that its runtime
-  // stops the unwind when the game suspends and knows what to call to resume it.
+
+  // ---- the game's suspensions
+  // At a delay or a key wait the module suspends: Asyncify unwinds the game's call tree into
+  // a buffer and returns here, and rewinds it into the same calls once the wait is over. The
+  // runtime for it is the page's own (the build leaves emscripten's general one out of the
+  // page): one game, one buffer of the saved frames (the deepest wait, a line typed, needs
+  // some 5 KB). Both waits wake later, never at once (a timer, a promise).
+  const UNWINDING = 1, REWINDING = 2, SAVED_BYTES = 16384;
+  let suspension = 0, saved = 0;
+  function suspend(wait) {
+    if (suspension === REWINDING) {
+      suspension = 0;
+      _asyncify_stop_rewind();
+      return;
+    }
+    wait(() => {
+      suspension = REWINDING;
+      _asyncify_start_rewind(saved);
+      enterGame();
+    });
+    if (!saved) saved = _malloc(8 + SAVED_BYTES);
+    HEAP32[saved >> 2] = saved + 8;
+    HEAP32[(saved >> 2) + 1] = saved + 8 + SAVED_BYTES;
+    suspension = UNWINDING;
+    _asyncify_start_unwind(saved);
+  }
   function enterGame() {
-    Asyncify.exportCallStack.push('bj_play');
     try {
       _bj_play();
     } catch (e) {
       if (e !== GAME_OVER) throw e;
-    } finally {
-      Asyncify.exportCallStack.pop();
-      Asyncify.maybeStopUnwind();
     }
-  }
-  function start() {
-    Object.assign(Module, { asm: { bj_play: enterGame }, _asyncify_start_unwind, _asyncify_stop_unwind,
-      _asyncify_start_rewind, _asyncify_stop_rewind });
-    play();
+    if (suspension === UNWINDING) {
+      suspension = 0;
+      _asyncify_stop_unwind();
+    }
   }
 
   function play() {
@@ -322,7 +340,8 @@ Module.page = (function () {
   });
 
   return {
-    start,
+    start: play,
+    suspend,
     layout(g) {
       geometry = g;
       if (canvas.width !== g.width) canvas.width = g.width;
@@ -389,7 +408,10 @@ Module.page = (function () {
 })();
 
 // Emscripten's minimal runtime calls ready() once the module is instantiated: this one takes
-// the place of its empty default. Its Asyncify runtime asks whether the module aborted, which
-// the minimal runtime never records (an abort throws).
+// the place of its empty default. Its calls that suspend (emscripten_sleep, EM_ASYNC_JS) go
+// through Asyncify's handleSleep and handleAsync: here, the page's own.
 function ready() { Module.page.start(); }
-var ABORT = false;
+var Asyncify = {
+  handleSleep: (wait) => Module.page.suspend(wait),
+  handleAsync: (wait) => Module.page.suspend((wake) => wait().then(wake)),
+};
