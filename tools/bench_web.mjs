@@ -149,7 +149,8 @@ let blinkAlone;
   // Side by side in this window from 47 s: the page's cursor, and the least a blinking cell
   // can cost, an element of the underline's 9x2 pixels over the same cell, blinking by the
   // same timer; one second each in turn (in the order ABBA, twenty seconds in all), so that
-  // both meet Chromium's own housekeeping and any drift alike.
+  // both meet Chromium's own housekeeping and any drift alike, each measured from a quarter
+  // of a second after the switch.
   await page.evaluate(() => {
     const cell = document.getElementById('screen').getBoundingClientRect();
     const sx = cell.width / 720, sy = cell.height / 400;
@@ -183,6 +184,7 @@ let blinkAlone;
   for (let i = 0; i < 20; i++) {
     const which = ['cursor', 'mark', 'mark', 'cursor'][i % 4];
     await page.evaluate((w) => window.__blinkers[w](), which);
+    await sleep(250);  // showing one and hiding the other is not the blink's cost
     spent[which] += (await browserCpuOver(pid, 1000)).total;
   }
   row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module, every thread)',
