@@ -148,9 +148,8 @@ let blinkAlone;
   });
   // Side by side in this window from 47 s: the page's cursor, and the least a blinking cell
   // can cost, an element of the underline's 9x2 pixels over the same cell, blinking by the
-  // same timer; one second each in turn (in the order ABBA, twenty seconds in all), so that
-  // both meet Chromium's own housekeeping and any drift alike, each measured from a quarter
-  // of a second after the switch.
+  // same timer; 2.5 s each in turn, in the order ABBAABBA (10 s each), so that both meet
+  // Chromium's own housekeeping and any drift alike.
   await page.evaluate(() => {
     const cell = document.getElementById('screen').getBoundingClientRect();
     const sx = cell.width / 720, sy = cell.height / 400;
@@ -181,11 +180,15 @@ let blinkAlone;
   });
   await sleep(Math.max(0, launched + QUIET_FROM_MS[0] - Date.now()));
   const pid = browser.process().pid, spent = { cursor: 0, mark: 0 };
-  for (let i = 0; i < 20; i++) {
-    const which = ['cursor', 'mark', 'mark', 'cursor'][i % 4];
-    await page.evaluate((w) => window.__blinkers[w](), which);
-    await sleep(250);  // showing one and hiding the other is not the blink's cost
-    spent[which] += (await browserCpuOver(pid, 1000)).total;
+  let showing = null;
+  for (const which of ['cursor', 'mark', 'mark', 'cursor', 'cursor', 'mark', 'mark', 'cursor']) {
+    if (which !== showing) {
+      // Showing one and hiding the other is not the blink's cost: the browser settles first.
+      await page.evaluate((w) => window.__blinkers[w](), which);
+      await sleep(1500);
+      showing = which;
+    }
+    spent[which] += (await browserCpuOver(pid, 2500)).total;
   }
   row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module, every thread)',
     `at most 1.1 times a 9x2 element blinking alike in the same window (${spent.mark.toFixed(1)} ms)`,

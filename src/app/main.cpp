@@ -9,12 +9,14 @@
 #include "console/console.h"
 #include "console/standard_fds.h"
 #include "game/juego.h"
+#include "platform/sdl_audio/exit_guard.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
 #endif
 
 int main(int argc, char** argv) {
+  con::ExitGuard::install_last_handler();
   con::open_missing_standard_fds();
   // argc is 0 when the program is started with no name at all.
   const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   con::attach(*backend);
+  if (options.sound_off) con::set_sound_off(true);
   juego();
   con::exit(0);
 }

@@ -17,6 +17,7 @@ struct Options {
   };
   Action action = Action::Play;
   con::BackendChoice screen;  // how the game is shown
+  bool sound_off = false;     // --mute: no tone reaches the speaker (the window's F2 turns it on)
   std::string fault;          // Usage: the argument at fault
   bool operator==(const Options&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/transcript.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 
@@ -84,6 +85,11 @@ void despedida() {
 }  // namespace
 
 void creditos() {
+  // Who only hears the game hears how long the falling lines and the farewell run before
+  // either begins: nothing is asked of the player there.
+  int caida = 0;
+  for (const LineaQueCae& linea : kLineas) caida += linea.pausa * (kUltimaFila - kPrimeraFila + 1);
+  con::announce_pause("Los cr\x82" "ditos duran", caida);
   con::textbackground(kVerde);
   con::textcolor(kBlanco);
   marco(10, 31);
@@ -109,6 +115,8 @@ void creditos() {
   con::cprintf("PRESIONE CUALQUIER TECLA PARA SALIR...");
   con::getch();
 
+  con::announce_pause("La despedida dura",
+                      (kFiguraUltimaFila - kFiguraPrimeraFila + 1) * kFiguraUltimaColumna * kFiguraPausa);
   despedida();
   con::clrscr();
   con::exit(0);
