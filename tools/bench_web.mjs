@@ -63,7 +63,7 @@ async function browserCpuOver(root, ms) {
   const total = Object.values(byKind).reduce((a, b) => a + b, 0);
   const parts = Object.entries(byKind).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1])
     .map(([k, v]) => `${k} ${v.toFixed(1)}`);
-  return { total, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
+  return { total, byKind, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
 }
 
 // 1. Transfer size of what the page needs to start: the compressed copies make web writes
@@ -179,7 +179,9 @@ let blinkAlone;
     };
   });
   await sleep(Math.max(0, launched + QUIET_FROM_MS[0] - Date.now()));
-  const pid = browser.process().pid, spent = { cursor: 0, mark: 0 };
+  // The blink's cost is the renderer's and the GPU process's: the browser's and the utility
+  // processes' housekeeping (at 60 s) falls on whichever slice it meets, and is printed apart.
+  const pid = browser.process().pid, spent = { cursor: 0, mark: 0 }, others = { cursor: 0, mark: 0 };
   let showing = null;
   for (const which of ['cursor', 'mark', 'mark', 'cursor', 'cursor', 'mark', 'mark', 'cursor']) {
     if (which !== showing) {
@@ -188,11 +190,15 @@ let blinkAlone;
       await sleep(1500);
       showing = which;
     }
-    spent[which] += (await browserCpuOver(pid, 2500)).total;
+    const { total, byKind } = await browserCpuOver(pid, 2500);
+    const blink = (byKind.renderer || 0) + (byKind['gpu-process'] || 0);
+    spent[which] += blink;
+    others[which] += total - blink;
   }
-  row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module, every thread)',
+  row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module; renderer and GPU process)',
     `at most 1.1 times a 9x2 element blinking alike in the same window (${spent.mark.toFixed(1)} ms)`,
-    `${spent.cursor.toFixed(1)} ms (ratio ${(spent.cursor / spent.mark).toFixed(3)})`, spent.cursor <= spent.mark * 1.1);
+    `${spent.cursor.toFixed(1)} ms (ratio ${(spent.cursor / spent.mark).toFixed(3)}); the browser's other processes ` +
+    `meanwhile ${others.cursor.toFixed(1)} and ${others.mark.toFixed(1)} ms`, spent.cursor <= spent.mark * 1.1);
   await page.evaluate(() => window.__blinkers.cursor());
   await sleep(Math.max(0, launched + QUIET_FROM_MS[1] - Date.now()));
   blinkAlone = await browserCpuOver(pid, 10000);
