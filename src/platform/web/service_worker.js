@@ -68,9 +68,18 @@ async function serve(request) {
   const hit = await cache.match(url.href, { ignoreVary: true });
   if (hit && await digestOf(hit) === integrity) return hit;
   if (hit) await cache.delete(url.href, { ignoreVary: true });
-  const response = await fetch(new Request(url.href, { cache: 'reload', integrity }));
-  if (response.ok) await cache.put(url.href, response.clone());
-  return response;
+  try {
+    const response = await fetch(new Request(url.href, { cache: 'reload', integrity }));
+    if (response.ok) await cache.put(url.href, response.clone());
+    return response;
+  } catch (e) {
+    // The page itself, damaged and out of reach: a page that says so, not the browser's.
+    if (request.mode !== 'navigate') throw e;
+    return new Response(`<!doctype html><html lang="es"><meta charset="utf-8"><title>BLACK JACK</title>
+<body style="background:#000;color:#fff;font:18px system-ui,sans-serif;margin:2em">
+<p id="notice" role="alert">No se pudo cargar el juego sin conexión (la copia guardada está dañada). Conéctate a Internet y vuelve a cargar la página.</p>`,
+    { headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+  }
 }
 self.addEventListener('fetch', (event) => {
   if (event.request.method === 'GET') event.respondWith(serve(event.request));
