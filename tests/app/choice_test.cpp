@@ -1,19 +1,35 @@
 // SPDX-License-Identifier: MIT
 // How the game is shown: as asked, else by where it runs (a terminal, a desktop menu, a pipe,
 // a terminal that cannot move its cursor).
-#include "app/backend_factory.h"
+#include "app/platforms.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace con {
 namespace {
 
-TEST(ChosenScreen, AsAskedElseByWhereTheGameRuns) {
-  using Screen = BackendChoice::Screen;
+// The build's own list, which has them all.
+const Platform* named(const char* name) {
+  for (const Platform* platform : platforms())
+    if (std::string_view(platform->name) == name) return platform;
+  return nullptr;
+}
+
+struct Screen {
+  static constexpr const Platform* Automatic = nullptr;
+  static inline const Platform* const Terminal = named("terminal");
+  static inline const Platform* const Window = named("window");
+  static inline const Platform* const ScreenReader = named("line");
+};
+
+TEST(ChosenPlatform, AsAskedElseByWhereTheGameRuns) {
+  ASSERT_TRUE(Screen::Terminal && Screen::Window && Screen::ScreenReader);
   const struct {
-    Screen asked;
+    const Platform* asked;
     bool input_terminal, output_terminal, display, lines_only;
-    Screen shown;
+    const Platform* shown;
   } cases[] = {
       {Screen::Automatic, true, true, true, false, Screen::Terminal},  // a terminal on a desktop
       {Screen::Automatic, true, true, false, false, Screen::Terminal},
@@ -33,11 +49,11 @@ TEST(ChosenScreen, AsAskedElseByWhereTheGameRuns) {
       {Screen::ScreenReader, false, false, true, false, Screen::ScreenReader},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "asked " << static_cast<int>(c.asked) << " input "
+    SCOPED_TRACE(testing::Message() << "asked " << (c.asked ? c.asked->name : "none") << " input "
                                     << c.input_terminal << " output " << c.output_terminal
                                     << " display " << c.display << " lines " << c.lines_only);
-    EXPECT_EQ(chosen_screen(BackendChoice{c.asked},
-                            {c.input_terminal, c.output_terminal, c.display, c.lines_only}),
+    EXPECT_EQ(&chosen_platform(c.asked, platforms(),
+                               {c.input_terminal, c.output_terminal, c.display, c.lines_only}),
               c.shown);
   }
 }
