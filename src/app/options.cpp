@@ -48,13 +48,18 @@ const char* const kKeys =
     "Estado de salida:\n"
     "  0      el juego termino\n"
     "  1      no pudo empezar o no pudo seguir, y una linea en la salida de errores\n"
-    "         dice por que: el terminal no es el de control del juego, el juego no\n"
-    "         esta en primer plano, otro juego usa el terminal, no hay pantalla\n"
-    "         grafica...\n"
+    "         dice por que: el terminal no es el terminal de control del juego, el\n"
+    "         juego no esta en primer plano, otro juego usa el terminal, no hay\n"
+    "         pantalla grafica...\n"
     "  2      una opcion desconocida o un argumento de mas\n"
     "  128+n  terminado por la senal n (130: Ctrl-C en el terminal)\n";
 
+constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--help", "-h",
+                                    "--version"};
+
 }  // namespace
+
+const std::span<const char* const> kOtherOptions = kOptions;
 
 std::string usage(con::Platforms list) {
   std::string line = "uso: blackjack [";
@@ -136,8 +141,8 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
 std::string usage_error(const Options& options, con::Platforms list) {
   const std::string_view arg = options.fault;
   std::string line = "blackjack: ";
-  const bool known = arg == "--help" || arg == "-h" || arg == "--version" ||
-                     arg == "--palette=vga" || arg == "--palette=terminal" || flag_of(arg, list);
+  bool known = flag_of(arg, list) != nullptr;
+  for (const std::string_view option : kOtherOptions) known = known || arg == option;
   if (arg.size() > 1 && arg[0] == '-' && !known)
     line += "opcion desconocida: ";
   else

@@ -23,6 +23,9 @@ struct Options {
   bool operator==(const Options&) const = default;
 };
 
+// The options besides the platforms' flags, as the help names them.
+extern const std::span<const char* const> kOtherOptions;
+
 // `args`: the arguments after the program's name; `list`: the platforms that can be asked for.
 Options parse_options(std::span<const char* const> args, con::Platforms list);
 // The usage line, and the help that opens with it.
