@@ -12,10 +12,10 @@
 #include "platform/web/web_device.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int bj_play() {
-  static con::web::WebDevice backend;
-  backend.restart();
+  static con::web::WebDevice device;
+  device.restart();
   reiniciojuego();
-  con::attach(backend);
+  con::attach(device);
   int status = 0;
   try {
     juego();

@@ -17,36 +17,36 @@ const Platform* named(const char* name) {
   return nullptr;
 }
 
-struct Screen {
+struct Named {
   static constexpr const Platform* Automatic = nullptr;
   static inline const Platform* const Terminal = named("terminal");
   static inline const Platform* const Window = named("window");
-  static inline const Platform* const ScreenReader = named("line");
+  static inline const Platform* const Lines = named("line");
 };
 
 TEST(ChosenPlatform, AsAskedElseByWhereTheGameRuns) {
-  ASSERT_TRUE(Screen::Terminal && Screen::Window && Screen::ScreenReader);
+  ASSERT_TRUE(Named::Terminal && Named::Window && Named::Lines);
   const struct {
     const Platform* asked;
     bool input_terminal, output_terminal, display, lines_only;
     const Platform* shown;
   } cases[] = {
-      {Screen::Automatic, true, true, true, false, Screen::Terminal},  // a terminal on a desktop
-      {Screen::Automatic, true, true, false, false, Screen::Terminal},
-      {Screen::Automatic, false, false, true, false, Screen::Window},   // from a desktop menu
-      {Screen::Automatic, false, false, false, false, Screen::ScreenReader},  // pipes, no display
-      {Screen::Automatic, true, false, false, false, Screen::ScreenReader},   // output to a file
-      {Screen::Automatic, false, true, false, false, Screen::ScreenReader},   // answers from a file
-      {Screen::Automatic, true, false, true, false, Screen::ScreenReader},    // ... on a desktop
-      {Screen::Automatic, false, true, true, false, Screen::ScreenReader},
-      {Screen::Automatic, true, true, false, true, Screen::ScreenReader},     // TERM=dumb
-      {Screen::Automatic, true, true, true, true, Screen::ScreenReader},
-      {Screen::Window, true, true, true, false, Screen::Window},
-      {Screen::Window, false, false, false, false, Screen::Window},  // without a display: says so
-      {Screen::Terminal, false, true, true, false, Screen::Terminal},  // not a terminal: says so
-      {Screen::Terminal, true, true, false, true, Screen::Terminal},   // dumb: says so
-      {Screen::ScreenReader, true, true, true, false, Screen::ScreenReader},
-      {Screen::ScreenReader, false, false, true, false, Screen::ScreenReader},
+      {Named::Automatic, true, true, true, false, Named::Terminal},  // a terminal on a desktop
+      {Named::Automatic, true, true, false, false, Named::Terminal},
+      {Named::Automatic, false, false, true, false, Named::Window},   // from a desktop menu
+      {Named::Automatic, false, false, false, false, Named::Lines},  // pipes, no display
+      {Named::Automatic, true, false, false, false, Named::Lines},   // output to a file
+      {Named::Automatic, false, true, false, false, Named::Lines},   // answers from a file
+      {Named::Automatic, true, false, true, false, Named::Lines},    // ... on a desktop
+      {Named::Automatic, false, true, true, false, Named::Lines},
+      {Named::Automatic, true, true, false, true, Named::Lines},     // TERM=dumb
+      {Named::Automatic, true, true, true, true, Named::Lines},
+      {Named::Window, true, true, true, false, Named::Window},
+      {Named::Window, false, false, false, false, Named::Window},  // without a display: says so
+      {Named::Terminal, false, true, true, false, Named::Terminal},  // not a terminal: says so
+      {Named::Terminal, true, true, false, true, Named::Terminal},   // dumb: says so
+      {Named::Lines, true, true, true, false, Named::Lines},
+      {Named::Lines, false, false, true, false, Named::Lines},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "asked " << (c.asked ? c.asked->name : "none") << " input "

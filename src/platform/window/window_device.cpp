@@ -86,7 +86,8 @@ struct WindowDevice::Impl {
 
 void WindowDevice::Impl::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:  // the window closed, or SIGINT or SIGTERM
+    case SDL_QUIT:  // the window closed (signals never come this way: SDL installs no
+                    // handlers of its own, see sdl_hints, so they keep their default)
       quit();
     case SDL_KEYDOWN: {
       const window::KeyDown down = window::from_key_down(event.key.keysym);
