@@ -54,7 +54,7 @@ add_custom_command(
   VERBATIM)
 # The desktop's entry opens the window: with the window only.
 set(ICONS)
-if(BLACKJACK_WINDOW)
+if(TARGET window)
   # The icon: the game's own card through the VGA raster, at its own 72 pixels and three times
   # that on a 256 square for large menus, deflated.
   add_executable(icon_png tools/icon_png.cpp)
@@ -90,7 +90,7 @@ if(TARGET blackjack)
     endif()")
 endif()
 install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-if(BLACKJACK_WINDOW)
+if(TARGET window)
   install(FILES data/blackjack.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
   install(FILES ${METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
   foreach(size ${BLACKJACK_ICON_SIZES})

@@ -125,7 +125,7 @@ TEST(Docs, TheArchitectureNamesEachPlatformAndWhatANewOneTouches) {
   }
   // The files a new edition touches besides its folder, each named and there.
   const std::string steps = section(architecture, "\n## A new platform", "\n## ");
-  for (const char* file : {"src/app/platforms.cpp", "src/platform/CMakeLists.txt", "CMakeLists.txt"}) {
+  for (const char* file : {"src/app/platforms.cpp", "src/platform/CMakeLists.txt"}) {
     SCOPED_TRACE(file);
     EXPECT_NE(steps.find(std::string("`") + file + "`"), std::string::npos);
     EXPECT_TRUE(std::ifstream(std::string(BLACKJACK_SOURCE_DIR) + "/" + file));
