@@ -74,6 +74,8 @@ struct Doc {
   std::string statuses;  // its section on the exit statuses
   // How it says the refusals of a terminal, each of which ends with status 1.
   std::vector<const char*> refusals;
+  // How it gives the answers of each menu.
+  std::vector<const char*> menus;
 };
 
 std::vector<Doc> docs() {
@@ -81,13 +83,18 @@ std::vector<Doc> docs() {
   const std::string man = manual();
   const std::string help_text = help(con::platforms());
   const std::vector<const char*> spanish = {"terminal de control", "primer plano", "otro juego"};
+  const std::vector<const char*> menus = {"1 jugar, 2 salir", "1 100, 2 200, 3 500 puntos",
+                                          "1 otra carta, 2 plantarse, 3 dejar el juego",
+                                          "1 otra mano, 2 terminar"};
   return {
       {"README.md", flowing(readme), flowing(section(readme, "\n## Exit status", "\n## ")),
-       {"controlling terminal", "foreground", "another game"}},
+       {"controlling terminal", "foreground", "another game"},
+       {"`1` play, `2` leave", "`1` 100, `2` 200, `3` 500 points",
+        "`1` another card, `2` stand, `3` leave the game", "`1` another hand, `2` stop"}},
       {"doc/blackjack.6", flowing(man), flowing(section(man, "\n.SH ESTADO DE SALIDA", "\n.SH ")),
-       spanish},
+       spanish, menus},
       {"--help", flowing(help_text), flowing(section(help_text, "\nEstado de salida:", "\n\n")),
-       spanish},
+       spanish, menus},
   };
 }
 
@@ -100,6 +107,7 @@ TEST(Docs, EachNamesEveryOptionAndKey) {
     SCOPED_TRACE(doc.name);
     for (const std::string& option : options) EXPECT_TRUE(names(doc.text, option)) << option;
     for (const char* key : keys) EXPECT_TRUE(names(doc.text, key)) << key;
+    for (const char* menu : doc.menus) EXPECT_NE(doc.text.find(menu), std::string::npos) << menu;
   }
 }
 
