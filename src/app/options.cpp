@@ -79,6 +79,7 @@ std::string help(con::Platforms list) {
       "Sin opcion juega en la primera de estas maneras que sirve donde se ha abierto:\n"
       "\n";
   for (const con::Platform* platform : list) add_option(text, platform->flag, platform->help);
+  text += '\n';
   add_option(text, "--palette=vga",
              "en el terminal, los colores de la PC (VGA) si tiene 256\n"
              "colores o color directo; es lo normal");
