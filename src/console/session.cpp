@@ -43,8 +43,7 @@ void Session::delay(int ms) {
   if (first) show(false);
   std::int64_t deadline = pacing_.next_deadline(device_.monotonic_ns(), ms);
   if (!first) show(false);
-  // Waited once even when the deadline has passed: a device takes in its events (keys, a
-  // closed window, a resize) only inside a wait, so that a run of late delays still does.
+  // Waited once even when the deadline has passed: a device sees its events at every delay.
   for (;;) {
     deadline += await({Awaiting::Time, deadline, next_phase_ns()}).stood_still_ns;
     show(false);

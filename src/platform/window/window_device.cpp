@@ -86,8 +86,7 @@ struct WindowDevice::Impl {
 
 void WindowDevice::Impl::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:  // the window closed (signals never come this way: SDL installs no
-                    // handlers of its own, see sdl_hints, so they keep their default)
+    case SDL_QUIT:  // the window closed, or SIGINT or SIGTERM
       quit();
     case SDL_KEYDOWN: {
       const window::KeyDown down = window::from_key_down(event.key.keysym);
