@@ -7,18 +7,21 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: play test build clean
 
-# The game alone: a first `make play` waits for no test program.
+# The game alone: a first `make play` waits for no test program. Ctrl-C, the game's own way
+# out, reaches make too, which would report it as an error ("*** [play] Interrupt"): the
+# shell between them outlives it (a trap, which the game does not inherit as an ignored
+# signal) and tells make that all went well.
 play: BUILD_TARGET = blackjack
 play: build
-	@./$(BUILD)/blackjack
+	@trap : INT; ./$(BUILD)/blackjack; status=$$?; [ $$status -eq 130 ] || exit $$status
 
 test: SETUP = test
 test: build web tests/platform/web/node_modules/.package-lock.json
 	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --progress
 
 # The packages of the set named by the target (play unless it says otherwise), then a quiet
-# build (of everything, unless the target names one): the configure step is shown only when
-# it fails, and of the build only what it does.
+# build (of everything, unless the target names one): one progress line, and the configure
+# step's or the build's output only when it fails (tools/build.sh).
 SETUP ?= play
 BUILD_TARGET ?= all
 build:

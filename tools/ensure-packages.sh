@@ -10,8 +10,9 @@ declare -A sets=(
   [play]="cmake make g++ pkg-config libncurses-dev libsdl2-dev python3 console-data"
   # Every test of `make test`: unit tests, the renderer against libvterm, the soak, the corpus
   # replay, the games in tmux (GNU screen for the suspend test inside it); ncurses-term for
-  # the terminfo entries beyond the few of the base system (xterm-direct, the hard-copy lpr).
-  [test]="@play @package libgtest-dev libvterm-dev ncurses-term tmux screen procps faketime libfaketime @web-test @window"
+  # the terminfo entries beyond the few of the base system (xterm-direct, the hard-copy lpr);
+  # espeak-ng to hear the spoken lines' stress.
+  [test]="@play @package libgtest-dev libvterm-dev ncurses-term tmux screen procps faketime libfaketime espeak-ng @web-test @window"
   # The window edition seen from a private X server: keys, screenshots, its frames' times,
   # a small window manager for full screen (x11-utils: xprop, to see it ready).
   [window]="xvfb xdotool imagemagick libxdamage-dev faketime libfaketime evilwm x11-utils"

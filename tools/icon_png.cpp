@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Draws the icons of the desktop and of the installed page from the game's own screen: an ace
-// of hearts dealt by the game's card drawing on the table's green, through the VGA raster, written
-// as a square PNG.
+// Draws the icons of the desktop, of the installed page and of the window from the game's own
+// screen: an ace of hearts dealt by the game's card drawing on the table's green, through the
+// VGA raster, written as a square PNG, or (--cxx) as the C++ source of its pixels that the
+// window edition is built with.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -91,19 +92,34 @@ std::vector<std::uint8_t> fit(const std::vector<std::uint8_t>& square, int size,
   return out;
 }
 
+// The icon's pixels as a C++ source defining con::window::kIconRgba (window/icon.h).
+bool write_cxx(const char* path, int size, const std::vector<std::uint8_t>& rgba) {
+  std::FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out, "// Drawn by tools/icon_png.cpp, as the desktop's and the page's icons are: %dx%d RGBA.\n"
+               "#include \"platform/window/icon.h\"\n\nnamespace con::window {\n\n"
+               "static_assert(kIconSide == %d);\nconst std::uint8_t kIconRgba[] = {",
+               size, size, size);
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    std::fprintf(out, "%s%u,", i % 16 == 0 ? "\n    " : " ", static_cast<unsigned>(rgba[i]));
+  std::fprintf(out, "\n};\n\n}  // namespace con::window\n");
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool maskable = argc == 4 && std::strcmp(argv[3], "--maskable") == 0;
-  const int size = argc == 3 || maskable ? std::atoi(argv[1]) : 0;
+  const bool cxx = argc == 4 && std::strcmp(argv[3], "--cxx") == 0;
+  const int size = argc == 3 || maskable || cxx ? std::atoi(argv[1]) : 0;
   const int least = maskable ? 2 * kSide : kSide;  // a maskable one at a whole scale of 1 at least
   if (size < least) {
-    std::fprintf(stderr, "usage: icon_png SIZE OUT.png [--maskable]  (SIZE at least %d pixels, "
-                 "%d for a maskable icon)\n", kSide, 2 * kSide);
+    std::fprintf(stderr, "usage: icon_png SIZE OUT.png [--maskable] | icon_png SIZE OUT.cpp --cxx"
+                 "  (SIZE at least %d pixels, %d for a maskable icon)\n", kSide, 2 * kSide);
     return 2;
   }
   const auto icon = fit(crop_card(card_screen()), size, maskable);
-  if (!testing_support::write_png(argv[2], size, size, icon)) {
+  if (cxx ? !write_cxx(argv[2], size, icon) : !testing_support::write_png(argv[2], size, size, icon)) {
     std::fprintf(stderr, "icon_png: cannot write %s\n", argv[2]);
     return 1;
   }

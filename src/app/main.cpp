@@ -9,12 +9,14 @@
 #include "console/console.h"
 #include "console/standard_fds.h"
 #include "game/juego.h"
+#include "platform/sdl_audio/exit_guard.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
 #endif
 
 int main(int argc, char** argv) {
+  con::ExitGuard::install_last_handler();
   con::open_missing_standard_fds();
   const con::Platforms list = con::platforms();
   // argc is 0 when the program is started with no name at all.
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   con::attach(*device);
+  if (options.sound_off) con::set_sound_off(true);
   juego();
   con::exit(0);
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/escaped.h"
+
 namespace {
 
 constexpr std::string_view kPalette = "--palette=";
@@ -35,15 +37,16 @@ const char* const kKeys =
     "\n"
     "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
     "  carga, puntos finales, creditos  cualquier tecla\n"
-    "  menu de inicio                   1 jugar, 2 salir\n"
+    "  menu de inicio                   1 jugar, 2 salir (otra respuesta: se repite)\n"
     "  apuesta                          1 100, 2 200, 3 500 puntos\n"
     "  menu de la mano                  1 otra carta, 2 plantarse, 3 dejar el juego\n"
-    "  otra vez                         1 otra mano, 2 terminar\n"
+    "  otra vez                         1 otra mano; 2 o cualquier otra, terminar\n"
     "  Ctrl-C                           termina el juego en el acto\n"
     "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta); en\n"
     "                                   la ventana, como en la PC, termina la entrada\n"
     "                                   y el juego\n"
     "  Ctrl-D                           en una pregunta, termina entrada y juego\n"
+    "  F2, en la ventana                quita el sonido o lo devuelve\n"
     "\n"
     "Estado de salida:\n"
     "  0      el juego termino\n"
@@ -52,10 +55,28 @@ const char* const kKeys =
     "         juego no esta en primer plano, otro juego usa el terminal, no hay\n"
     "         pantalla grafica...\n"
     "  2      una opcion desconocida o un argumento de mas\n"
-    "  128+n  terminado por la senal n (130: Ctrl-C en el terminal)\n";
+    "  128+n  terminado por la senal n (130: Ctrl-C en el terminal)\n"
+    "\n"
+    "Reglas de la mesa:\n"
+    "  Las cartas valen su numero, las figuras 10 y el as 11 mientras la suma no\n"
+    "  pase de 21, si no 1. Quien pasa de 21 pierde en el acto.\n"
+    "  La PC pide contra ti cuando te plantas, cuando llegas a 21 y cuando tienes\n"
+    "  cinco cartas por delante de ella: pide mientras su suma no supere la tuya,\n"
+    "  tambien si empata, y para solo cuando va por delante o se pasa.\n"
+    "  Plantado, ganas solo si la PC se pasa de 21.\n"
+    "  La PC con 21 en sus dos primeras cartas gana en el acto, aunque tengas 21.\n"
+    "  Tu 21 no gana en el acto: la PC pide contra el y gana solo con cinco cartas.\n"
+    "  La PC gana en el acto cuando una carta le da cinco cartas sin llegar a 21,\n"
+    "  aunque vaya por detras.\n"
+    "  Con cinco cartas justas, sin llegar a 21 y por delante de la PC, ganas salvo\n"
+    "  que la PC llegue entonces a 21 justo o a cinco cartas: ganas aunque la PC\n"
+    "  acabe por delante de ti (tus cinco cartas ganan, no la suma).\n"
+    "  Ganar suma la apuesta a los puntos, perder la resta; dejar el juego con 3 no\n"
+    "  cierra la mano, que ni se gana ni se pierde. Sin puntos, el juego termina\n"
+    "  al pedir la apuesta.\n";
 
-constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--help", "-h",
-                                    "--version"};
+constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--mute", "--help",
+                                    "-h", "--version"};
 
 }  // namespace
 
@@ -67,7 +88,7 @@ std::string usage(con::Platforms list) {
     if (i > 0) line += " | ";
     line += list[i]->flag;
   }
-  return line + "] [--palette=vga|terminal] | --help | --version\n";
+  return line + "] [--palette=vga|terminal] [--mute] | --help | --version\n";
 }
 
 std::string help(con::Platforms list) {
@@ -84,6 +105,7 @@ std::string help(con::Platforms list) {
              "en el terminal, los colores de la PC (VGA) si tiene 256\n"
              "colores o color directo; es lo normal");
   add_option(text, "--palette=terminal", "en el terminal, sus dieciseis colores, como los pinta\nsu tema");
+  add_option(text, "--mute", "sin sonido, al mismo ritmo (en la ventana, F2 lo\ndevuelve)");
   add_option(text, "--help", "muestra esta ayuda y termina (tambien -h)");
   add_option(text, "--version", "muestra la version y termina");
   return text + kKeys;
@@ -119,6 +141,12 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
       palette_given = true;
       continue;
     }
+    // Sound off goes with any way of showing the game: no platform's own option.
+    if (arg == "--mute") {
+      if (options.sound_off || options.action != Options::Action::Play) return fault();
+      options.sound_off = true;
+      continue;
+    }
     if (const con::Platform* platform = flag_of(arg, list)) {
       if (options.platform || options.action != Options::Action::Play) return fault();
       options.platform = platform;
@@ -132,7 +160,8 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
     else
       return fault();
     // each comes alone, and with no platform
-    if (options.action != Options::Action::Play || options.platform || palette_given)
+    if (options.action != Options::Action::Play || options.platform || palette_given ||
+        options.sound_off)
       return fault();
     options.action = action;
   }
@@ -148,7 +177,7 @@ std::string usage_error(const Options& options, con::Platforms list) {
     line += "opcion desconocida: ";
   else
     line += "argumento de mas: ";
-  line += arg.empty() ? "''" : std::string(arg);
+  line += arg.empty() ? "''" : con::escaped(arg);
   return line + "\n" + usage(list);
 }
 

@@ -149,6 +149,8 @@ void sound(int hz) {
 
 void nosound() { session().silence(); }
 
+void set_sound_off(bool off) { session().set_sound_off(off); }
+
 void exit(int status) { session().exit(status); }
 
 void exit_note(std::string_view text) { session().exit_note(text); }

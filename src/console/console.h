@@ -59,6 +59,9 @@ int getch();
 void delay(int ms);
 void sound(int hz);  // below 19 Hz nothing changes
 void nosound();
+// Sound off (the player's choice, not the game's): the tones no longer reach the device,
+// and the game's timing stays exactly as it is. A device's own key turns it on and off.
+void set_sound_off(bool off);
 [[noreturn]] void exit(int status);
 // A failure the screen shows as the game ends, kept for the exit: a terminal also gets it
 // on standard error once the game's screen is gone.

@@ -39,6 +39,8 @@ struct Wake {
   // The game was stopped (it stood still, or was suspended): the next delay counts from its
   // own start instead of following on from the one before.
   bool interrupted = false;
+  // The player pressed the device's own key for sound off (or on again); no key of the game.
+  bool sound_toggled = false;
 
   // Empty again for the next wait, its room for keys kept.
   void reset() {
@@ -46,6 +48,7 @@ struct Wake {
     ended = false;
     stood_still_ns = 0;
     interrupted = false;
+    sound_toggled = false;
   }
 };
 
@@ -96,6 +99,9 @@ class Device {
   virtual void silence(std::int64_t at_ns) = 0;
   // The console bell (code 7 written to the screen).
   virtual void bell() = 0;
+  // Sound off (or on again): from then on no tone reaches the device until it is on. A
+  // device that can show it says so (the window's title).
+  virtual void sound_off(bool off) { (void)off; }
 
   // A failure the screen shows as the game ends: a device whose screen goes with the game
   // also writes it to standard error, after the terminal is given back.

@@ -12,7 +12,7 @@ constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as
 }  // namespace
 
 Key LineInput::read_key() {
-  transcript().answered();
+  transcript().awaiting_key();
   if (ended_) return Key::end();
   const Key key = session_.read_key(false);
   if (key.is_end()) ended_ = true;

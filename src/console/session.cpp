@@ -52,12 +52,29 @@ void Session::delay(int ms) {
 }
 
 void Session::tone(int hz) {
+  hz_ = hz;
   const std::int64_t now = device_.monotonic_ns();
+  // Anchored with sound or without: the delays after a tone follow the same timeline.
   if (traits_.timed_tones) pacing_.anchor(now);
-  device_.tone(hz, pacing_.timeline_ns(now));
+  if (!sound_off_) device_.tone(hz, pacing_.timeline_ns(now));
 }
 
-void Session::silence() { device_.silence(pacing_.timeline_ns(device_.monotonic_ns())); }
+void Session::silence() {
+  hz_ = 0;
+  if (!sound_off_) device_.silence(pacing_.timeline_ns(device_.monotonic_ns()));
+}
+
+void Session::set_sound_off(bool off) {
+  if (off == sound_off_) return;
+  sound_off_ = off;
+  device_.sound_off(off);
+  if (hz_ <= 0) return;
+  const std::int64_t at = pacing_.timeline_ns(device_.monotonic_ns());
+  if (off)
+    device_.silence(at);
+  else
+    device_.tone(hz_, at);
+}
 
 void Session::exit(int status) {
   show(false);
@@ -99,6 +116,7 @@ const Wake& Session::await(const Wait& wait) {
     keys_.insert(keys_.end(), wake_.keys.begin(), wake_.keys.end());
   }
   if (wake_.ended) ended_ = true;
+  if (wake_.sound_toggled) set_sound_off(!sound_off_);
   if (wake_.interrupted || wake_.stood_still_ns > 0) pacing_.interrupt();
   return wake_;
 }

@@ -29,6 +29,10 @@ class Session {
   void delay(int ms);
   void tone(int hz);
   void silence();
+  // Sound off or on: only what reaches the device changes (a tone sounding stops, or sounds
+  // again), never the timeline: every delay and tone keeps its time.
+  void set_sound_off(bool off);
+  bool sound_off() const { return sound_off_; }
   void bell() { device_.bell(); }
   std::int64_t calendar_seconds() { return device_.calendar_seconds(); }
   void exit_note(std::string_view text) { device_.exit_note(text); }
@@ -64,6 +68,9 @@ class Session {
   bool blinks_ = false;  // a cell of shown_ blinks, and the device draws the blink
   raster::Phase phase_;
   std::int64_t epoch_ns_ = 0;  // the first frame: the display's phases count from it
+
+  bool sound_off_ = false;
+  int hz_ = 0;  // the game's tone, sounding or not: 0 for silence
 };
 
 }  // namespace con

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "console/spoken.h"
+
 namespace con {
 
 namespace {
@@ -18,6 +20,24 @@ bool blank(char ch) { return ch == ' ' || ch == '\0' || ch == '\xFF'; }
 // The grid acts on these instead of showing them: the cursor moves (or the bell rings), so
 // whatever follows is elsewhere.
 bool control(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+
+// What a pause for any key says when the game's last line does not say it.
+constexpr const char* kCue = "Pulsa Enter para seguir.";
+
+// Where a write moves the cursor as it goes: the grid's wrap after the last column, and the
+// control codes' moves.
+void advance(int& x, int& y, std::size_t characters) {
+  x += static_cast<int>(characters);
+  while (x > Grid::kCols) {
+    x -= Grid::kCols;
+    ++y;
+  }
+}
+void move(int& x, int& y, std::uint8_t control) {
+  if (control == 10) ++y;
+  if (control == 13) x = 1;
+  if (control == 8 && x > 1) --x;
+}
 
 std::string trimmed(std::string_view text) {
   std::size_t first = 0;
@@ -38,19 +58,27 @@ void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_
   if (!listening_) return;
   if (decorating_ > 0) {
     end_line();
+    recap_.decoration(x, y, cp437);
     return;
   }
   if (x != next_x_ || y != next_y_) end_line();
   // Run by run between the control codes, each appended at once: every write of the game
   // passes here, the farewell's thousands of frames among them.
   std::size_t begin = 0;
+  int cx = x;
+  int cy = y;
   for (std::size_t i = 0; i <= cp437.size(); ++i) {
     if (i < cp437.size() && !control(static_cast<std::uint8_t>(cp437[i]))) continue;
     const std::size_t from = pending_.size();
+    if (from == 0) pending_cell_ = (cy - 1) * Grid::kCols + (cx - 1);
     pending_.append(cp437.substr(begin, i - begin));
     for (std::size_t j = from; j < pending_.size(); ++j)
       if (decorates(static_cast<std::uint8_t>(pending_[j]))) pending_[j] = ' ';
-    if (i < cp437.size()) end_line();
+    advance(cx, cy, i - begin);
+    if (i < cp437.size()) {
+      end_line();
+      move(cx, cy, static_cast<std::uint8_t>(cp437[i]));
+    }
     begin = i + 1;
   }
   next_x_ = end_x;
@@ -63,13 +91,39 @@ void Transcript::announce(std::string_view cp437) {
   std::string line = trimmed(cp437);
   if (line.empty()) return;
   last_ = line;
+  recap_.announced(line);
   keep(std::move(line));
+}
+
+void Transcript::awaiting_key() {
+  if (!listening_) return;
+  answered();
+  if (asks(said_last_)) return;
+  keep(kCue);
+  cued_ = true;
+}
+
+void Transcript::pause(std::string_view lead, int ms) {
+  if (!listening_) return;
+  end_line();
+  std::string line(lead);
+  line += ' ' + std::to_string((ms + 500) / 1000) + " segundos.";
+  if (!pause_hint_.empty()) line += ' ' + pause_hint_;
+  keep(std::move(line));
+}
+
+std::vector<std::string> Transcript::recap(const Grid& screen) {
+  end_line();
+  std::vector<std::string> lines = recap_.lines(screen);
+  if (cued_) lines.emplace_back(kCue);
+  return lines;
 }
 
 void Transcript::answered() {
   if (!listening_) return;
   end_line();
   last_.clear();
+  cued_ = false;
 }
 
 std::vector<std::string> Transcript::take() {
@@ -84,14 +138,20 @@ void Transcript::reset() {
   next_x_ = next_y_ = 0;
   last_.clear();
   lines_.clear();
+  said_last_.clear();
+  cued_ = false;
+  recap_.reset();
   // The decoration count is left alone: it belongs to the Decorative guards, which end it.
 }
 
 void Transcript::end_line() {
   next_x_ = next_y_ = 0;
   if (pending_.empty()) return;
+  std::size_t first = 0;
+  while (first < pending_.size() && blank(pending_[first])) ++first;
   std::string line = trimmed(pending_);
   pending_.clear();
+  if (!line.empty()) recap_.line(pending_cell_ + static_cast<int>(first), line);
   // Only blanks and decoration: an eraser, a frame, a bar. It leaves `last_` alone, so that
   // a text shown, erased and shown again (a blink, a line falling down a frame) is one line.
   if (line.empty() || line == last_) return;
@@ -103,6 +163,7 @@ void Transcript::keep(std::string line) {
   // A reader takes the lines at every blocking point, long before there are this many: only
   // a screen edition, which never takes them, comes here.
   if (lines_.size() == kKeptLines) lines_.clear();
+  said_last_ = line;
   lines_.push_back(std::move(line));
 }
 

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "console/grid.h"
+#include "console/recap.h"
 
 namespace con {
 
@@ -28,8 +32,18 @@ class Transcript {
   // The game waits for the player: what it writes next is news, even if it repeats the
   // last line.
   void answered();
+  // The game waits for any key: when the last line said asks nothing, a line says that
+  // Enter goes on.
+  void awaiting_key();
+  // A long animation that asks nothing is coming: how long it runs, and how to end it where
+  // the device has a way (`pause_hint`).
+  void pause(std::string_view lead, int ms);
+  void pause_hint(std::string hint) { pause_hint_ = std::move(hint); }
   // The lines since the last take, oldest first, as code page 437 text.
   std::vector<std::string> take();
+  // The table as `screen` shows it, said again on request, with the cue of the wait if it
+  // had one (recap.h).
+  std::vector<std::string> recap(const Grid& screen);
   void reset();
   // Whether anything is taken down; while off, writes, announcements and answers are
   // dropped at once. On until the console attaches a device that does not listen.
@@ -46,10 +60,15 @@ class Transcript {
   void keep(std::string line);
 
   std::string pending_;
+  int pending_cell_ = 0;  // where the pending line's first character is on the screen
   int next_x_ = 0;  // where a write continues the pending line
   int next_y_ = 0;
   std::string last_;  // the last line taken down since the player last answered
   std::vector<std::string> lines_;
+  std::string said_last_;  // the last line taken down, answers or not
+  bool cued_ = false;      // the key wait has its cue
+  std::string pause_hint_;
+  Recap recap_;
   int decorating_ = 0;
   bool listening_ = true;
 };
@@ -68,5 +87,8 @@ class Decorative {
 
 // The game's own line for what the screen shows only as pictures ("Tu carta: J de picas").
 inline void announce(std::string_view cp437) { transcript().announce(cp437); }
+
+// Before an animation of `ms` that asks nothing: "<lead> 30 segundos." ("La despedida dura").
+inline void announce_pause(std::string_view lead, int ms) { transcript().pause(lead, ms); }
 
 }  // namespace con

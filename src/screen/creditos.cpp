@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/transcript.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 
@@ -78,6 +79,12 @@ void despedida() {
 }  // namespace
 
 void creditos() {
+  // Who only hears the game hears how long the falling lines and the farewell run before
+  // either begins: nothing is asked of the player there.
+  int caida = 0;
+  for (const LineaQueCae& linea : kLineas)
+    caida += linea.pausa * (kFilaUltimaCaida - kFilaPrimeraCaida + 1);
+  con::announce_pause("Los cr\x82" "ditos duran", caida);
   con::textbackground(kVerde);
   con::textcolor(kBlanco);
   marco(kFilaArribaCaja, kFilaAbajoCaja);
@@ -103,6 +110,9 @@ void creditos() {
   con::cprintf("PRESIONE CUALQUIER TECLA PARA SALIR...");
   con::getch();
 
+  con::announce_pause("La despedida dura",
+                      (kFilaUltimaFigura - kFilaPrimeraFigura + 1) * kColumnaUltimaFigura *
+                          kFiguraPausa);
   despedida();
   con::clrscr();
   con::exit(0);

@@ -85,12 +85,13 @@ std::vector<Doc> docs() {
   const std::vector<const char*> spanish = {"terminal de control", "primer plano", "otro juego"};
   const std::vector<const char*> menus = {"1 jugar, 2 salir", "1 100, 2 200, 3 500 puntos",
                                           "1 otra carta, 2 plantarse, 3 dejar el juego",
-                                          "1 otra mano, 2 terminar"};
+                                          "1 otra mano; 2 o cualquier otra, terminar"};
   return {
       {"README.md", flowing(readme), flowing(section(readme, "\n## Exit status", "\n## ")),
        {"controlling terminal", "foreground", "another game"},
        {"`1` play, `2` leave", "`1` 100, `2` 200, `3` 500 points",
-        "`1` another card, `2` stand, `3` leave the game", "`1` another hand, `2` stop"}},
+        "`1` another card, `2` stand, `3` leave the game",
+        "`1` another hand; `2` or any other answer ends the game"}},
       {"doc/blackjack.6", flowing(man), flowing(section(man, "\n.SH ESTADO DE SALIDA", "\n.SH ")),
        spanish, menus},
       {"--help", flowing(help_text), flowing(section(help_text, "\nEstado de salida:", "\n\n")),
@@ -102,7 +103,7 @@ TEST(Docs, EachNamesEveryOptionAndKey) {
   std::vector<std::string> options;
   for (const con::Platform* platform : con::platforms()) options.emplace_back(platform->flag);
   for (const char* option : kOtherOptions) options.emplace_back(option);
-  const char* const keys[] = {"Ctrl-C", "Ctrl-Z", "Ctrl-D", "F11", "Alt+Enter", "Enter"};
+  const char* const keys[] = {"Ctrl-C", "Ctrl-Z", "Ctrl-D", "F11", "Alt+Enter", "F2", "Enter"};
   for (const Doc& doc : docs()) {
     SCOPED_TRACE(doc.name);
     for (const std::string& option : options) EXPECT_TRUE(names(doc.text, option)) << option;

@@ -68,6 +68,13 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
       {{"--screen-reader", "--screen-reader"}, Action::Usage},
       {{"--screen-reader", "--help"}, Action::Usage},
       {{"--screen-reader=yes"}, Action::Usage},
+      {{"--mute"}, Action::Play},
+      {{"--window", "--mute", "--palette=terminal"}, Action::Play},
+      {{"--mute", "--screen-reader"}, Action::Play},
+      {{"--mute", "--mute"}, Action::Usage},
+      {{"--mute", "--help"}, Action::Usage},
+      {{"--version", "--mute"}, Action::Usage},
+      {{"--mute=yes"}, Action::Usage},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -122,6 +129,14 @@ TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
   EXPECT_EQ(parse_options(lines).platform, &kLines);
 }
 
+TEST(OptionsTest, MuteTurnsTheSoundOffWhicheverWayTheGameIsShown) {
+  const std::vector<const char*> none, mute{"--mute"}, window{"--mute", "--window"};
+  EXPECT_FALSE(parse_options(none).sound_off);
+  EXPECT_TRUE(parse_options(mute).sound_off);
+  EXPECT_TRUE(parse_options(window).sound_off);
+  EXPECT_EQ(parse_options(window).platform, &kWindow);
+}
+
 TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
   const struct {
     std::vector<const char*> args;
@@ -143,6 +158,8 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
       {{"--palette=ansi"}, "blackjack: opcion desconocida: --palette=ansi"},
       {{"--palette=vga", "--palette=vga"}, "blackjack: argumento de mas: --palette=vga"},
       {{"--palette=vga", "--help"}, "blackjack: argumento de mas: --help"},
+      {{"--mute", "--mute"}, "blackjack: argumento de mas: --mute"},
+      {{"--mutes"}, "blackjack: opcion desconocida: --mutes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -154,7 +171,7 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
   EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
   for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --screen-reader ", "  --palette=vga ",
-                           "  --palette=terminal ", "  menu de inicio ", "  apuesta ",
+                           "  --palette=terminal ", "  --mute ", "  F2, en la ventana ", "  menu de inicio ", "  apuesta ",
                            "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
                            "  Ctrl-C ", "  Ctrl-Z ", "  Ctrl-D "}) {
     SCOPED_TRACE(line);
@@ -162,12 +179,20 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   }
   EXPECT_NE(help.find("1 otra carta, 2 plantarse, 3 dejar el juego"), std::string::npos);
   EXPECT_NE(help.find("1 100, 2 200, 3 500 puntos"), std::string::npos);
+  // The rules of the table, with the cases a player does not guess: the PC's 21 and the
+  // player's, the draw on a tie, both five-card rules, any answer but 1 to play again.
+  for (const char* rule : {"Reglas de la mesa:", "aunque tengas 21", "Tu 21 no gana en el acto",
+                           "tambien si empata", "cinco cartas sin llegar a 21",
+                           "ganas aunque la PC\n  acabe por delante", "2 o cualquier otra, terminar"}) {
+    SCOPED_TRACE(rule);
+    EXPECT_NE(help.find(rule), std::string::npos);
+  }
 }
 
 TEST(OptionsTest, ThePlatformsOfTheListAreTheOptionsOfTheUsageAndTheHelp) {
   // In the list's order, which is the order the automatic choice tries them.
   EXPECT_EQ(kUsage, "uso: blackjack [--terminal | --window | --screen-reader] "
-                    "[--palette=vga|terminal] | --help | --version\n");
+                    "[--palette=vga|terminal] [--mute] | --help | --version\n");
   // A platform's later lines of help stand under its first.
   EXPECT_NE(kHelp.find("\n  --window            juega en una ventana\n"
                        "                      (F11)\n"),
@@ -186,7 +211,7 @@ TEST(OptionsTest, ThePlatformsOfTheListAreTheOptionsOfTheUsageAndTheHelp) {
   EXPECT_EQ(::parse_options(window, lines_only).action, Action::Usage);
   EXPECT_EQ(usage_error(::parse_options(window, lines_only), lines_only),
             "blackjack: opcion desconocida: --window\nuso: blackjack [--screen-reader] "
-            "[--palette=vga|terminal] | --help | --version\n");
+            "[--palette=vga|terminal] [--mute] | --help | --version\n");
   EXPECT_EQ(::parse_options(lines, lines_only).platform, &kLines);
   EXPECT_EQ(help(lines_only).find("--window"), std::string::npos);
 }

@@ -9,9 +9,11 @@ Usage: attacks_test.py BINARY CASE
 import errno
 import fcntl
 import os
+import resource
 import shlex
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import threading
@@ -323,6 +325,64 @@ def resize_flood_deadlines(binary):
         sh.close()
 
 
+def smallest_address_space(binary):
+    """The smallest address-space limit, in KiB and to 256 KiB, under which the program starts
+    at all (its libraries mapped, --version answered); None where no sensible limit does
+    (a sanitizer's shadow memory)."""
+    def starts(kib):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+        run = subprocess.run([binary, "--version"], capture_output=True, preexec_fn=limit)
+        return run.returncode == 0
+    low, high = 1024, 1024 * 1024
+    if not starts(high):
+        return None
+    while high - low > 256:
+        middle = (low + high) // 2
+        low, high = (low, middle) if starts(middle) else (middle, high)
+    return high
+
+
+def address_limit(binary):
+    """An address-space limit that lets the game start but leaves no room for the speaker
+    thread's stack (the stack limit makes it 256 MiB): the game plays without sound and says
+    so in one line once the terminal is given back, in the terminal (Ctrl-C) and in the line
+    edition (its output unwritable: that line and this one); never an abort."""
+    base = smallest_address_space(binary)
+    if base is None:
+        print("address_limit: skipped, the program does not start under any address-space limit")
+        return
+    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+    if hard != resource.RLIM_INFINITY and hard < 256 * 1024 * 1024:
+        print(f"address_limit: skipped, the stack limit cannot be raised to 256 MiB (hard limit {hard})")
+        return
+    limits = f"ulimit -s 262144; ulimit -v {base + 48 * 1024}"
+    b = q(binary)
+    # The shell outlives the Ctrl-C that reaches its process group too (a trap, which the
+    # game does not inherit as an ignored signal).
+    script = (f"trap : INT; stty -g > stty.before; ( {limits}; exec {b} ) 2> err; echo $? > status.tmp; "
+              f"stty -g > stty.tmp; mv stty.tmp stty.after; "
+              f"( {limits}; exec {b} --screen-reader < /dev/null > /dev/full ) 2> lines.err; "
+              f"echo $? > lines.tmp; mv lines.tmp lines.status; mv status.tmp status")
+    sh = Shell("address-limit", script)
+    try:
+        sh.wait_text(13, 32, "CARGANDO JUEGO")
+        sh.send("C-c")
+        status = int(sh.file("status"))
+        err = (sh.dir / "err").read_text()
+        check(status == 130, f"the terminal: status {status}, expected 130 (Ctrl-C); stderr {err!r}")
+        check(err.startswith("blackjack: sin sonido: ") and err.count("\n") == 1,
+              f"the terminal: one line about the sound, got {err!r}")
+        check(sh.file("stty.after") == sh.file("stty.before"), "the terminal settings changed")
+        check(sh.screen_and_cursor() == ["0", "1"], f"alternate screen and cursor are {sh.screen_and_cursor()}")
+        status = int(sh.file("lines.status"))
+        err = (sh.dir / "lines.err").read_text().splitlines()
+        check(status == 1 and len(err) == 2 and err[1].startswith("blackjack: sin sonido: "),
+              f"the line edition: status {status}, stderr {err!r}")
+    finally:
+        sh.close()
+
+
 CASES = {
     "usr1": lambda b: unhandled(b, signal.SIGUSR1),
     "alrm": lambda b: unhandled(b, signal.SIGALRM),
@@ -337,6 +397,7 @@ CASES = {
     "blocked_sound_exit": lambda b: blocked_sound(b, "exit"),
     "same_size_resizes": same_size_resizes,
     "resize_flood_deadlines": resize_flood_deadlines,
+    "address_limit": address_limit,
 }
 
 if __name__ == "__main__":

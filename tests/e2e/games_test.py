@@ -232,8 +232,10 @@ def not_a_terminal(binary):
         lines = out.read().decode().splitlines()
     check(p.returncode == 0, f"status {p.returncode}, expected 0: {p.stderr!r}")
     check(p.stderr == "", f"stderr: {p.stderr!r}")
-    check(lines[:1] == ["CARGANDO JUEGO"] and lines[-1:] == ["PRESIONE CUALQUIER TECLA PARA SALIR..."]
-          and "ELIGE OPCION:" in lines, f"lines: {lines}")
+    check(lines[:1] == ["CARGANDO JUEGO"]
+          and lines[-2:] == ["PRESIONE ENTER PARA SALIR...",
+                             "La despedida dura 30 segundos. Ctrl-C termina el juego."]
+          and "ELIGE OPCIÓN:" in lines, f"lines: {lines}")
 
 
 def background_sent(capture, row, x):

@@ -22,42 +22,54 @@ sys.path.insert(0, str(Path(__file__).parent))
 from games_test import check, check_fanfare  # noqa: E402
 from tmux_harness import FAKETIME_LIB  # noqa: E402
 
+# As the line edition says them: the game's words with their accents, options key first,
+# titles as words, Enter where the screen says any key.
 START = ["CARGANDO JUEGO", "100% COMPLETADO", "JUEGO  CARGADO",
-         "PRESIONE CUALQUIER TECLA PARA COMENZAR...", "BLACK JACK",
-         "JUGAR:1                SALIR:2", "ELIGE OPCION:"]
-TABLE = ["BLACK JACK", "PUNTOS: 1000", "CUANTO DESEAS APOSTAR:", "100:1    200:2    500:3"]
+         "PRESIONE ENTER PARA COMENZAR...", "BLACK JACK", "1: JUGAR, 2: SALIR", "ELIGE OPCIÓN:"]
+TABLE = ["BLACK JACK", "PUNTOS: 1000", "CUÁNTO DESEAS APOSTAR:", "1: 100, 2: 200, 3: 500 puntos"]
 DEAL = ["TU JUEGO", "Tu carta: Q de picas", "Suma de cartas: 10", "Tu carta: 8 de tréboles",
         "Suma de cartas: 18", "JUEGO PC", "Carta de la PC: 7 de tréboles", "Suma de cartas: 7",
         "Carta de la PC: J de picas", "Suma de cartas: 17"]
-HAND_MENU = ["PEDIR OTRA   :1", "ASI ME QUEDO :2", "SALIR        :3", "ELIGE UNA OPCION:"]
-AGAIN = ["OTRA VEZ     :1", "YA NO        :2", "ELIGE UNA OPCION:"]
-CREDITS = ["E S T R U C T U R A S  D E  D A T O S  I",
-           "I N G.  E N  S I S T E M A S  C O M P U T A C I O N A L E S",
-           "VALTORA, VTRA.,27 DE MAYO DEL 2004", "P R O Y E C T O",
-           "PROFR:FLORIBET QUIRAL SOLBERA", ">INTEGRANTES DEL EQUIPO<",
+HAND_MENU = ["1: PEDIR OTRA", "2: ASÍ ME QUEDO", "3: SALIR", "ELIGE UNA OPCIÓN:"]
+AGAIN = ["1: OTRA VEZ", "2: YA NO", "ELIGE UNA OPCIÓN:"]
+CUE = "Pulsa Enter para seguir."
+CREDITS = ["Los créditos duran 12 segundos. Ctrl-C termina el juego.",
+           "ESTRUCTURAS DE DATOS I", "INGENIERÍA EN SISTEMAS COMPUTACIONALES",
+           "VALTORA, VTRA.,27 DE MAYO DEL 2004", "PROYECTO",
+           "PROFESOR:FLORIBET QUIRAL SOLBERA", ">INTEGRANTES DEL EQUIPO<",
            "OLMIR BASTERIOS VIRELA...", "TOLBRECHE MAURENT SEVO...", "VELUSKA POLDRISO TEVORIN.",
-           "HASTA LA PROXIMA!!!", "PRESIONE CUALQUIER TECLA PARA SALIR..."]
+           "HASTA LA PRÓXIMA!!!", "PRESIONE ENTER PARA SALIR..."]
+FAREWELL = ["La despedida dura 30 segundos. Ctrl-C termina el juego."]
+# "?" at the hand menu: the table as it stands, the stake among it, the question last.
+TABLE_AGAIN = ["BLACK JACK", "TU JUEGO", "Tu carta: Q de picas", "Tu carta: 8 de tréboles",
+               "Suma de cartas: 18", "JUEGO PC", "Carta de la PC: 7 de tréboles",
+               "Carta de la PC: J de picas", "Suma de cartas: 17", "PUNTOS: 1000",
+               "CUÁNTO DESEAS APOSTAR: 500"] + HAND_MENU
 
 # Each game as (answer, the lines heard before the game waits for it), then the lines after
-# the last answer.
+# the last answer (answer None). "?" is no answer: the game waits on for the next one.
 WON = [("x", START[:4]),
        ("1", START[4:]),
        ("3", TABLE),
-       ("2", DEAL + HAND_MENU),
-       ("2", ["Carta de la PC: 5 de tréboles", "Suma de cartas: 22", "-> TU GANAS!!!"] + AGAIN),
-       ("x", ["TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500"]),
-       ("x", CREDITS)]
-REJECTED = ["OPCION NO VALIDA"]
+       ("?", DEAL + HAND_MENU),
+       ("2", TABLE_AGAIN),
+       ("2", ["Carta de la PC: 5 de tréboles", "Suma de cartas: 22", "TU GANAS!!!"] + AGAIN),
+       ("?", ["TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500", CUE]),
+       ("x", ["TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500", CUE]),
+       ("x", CREDITS),
+       (None, FAREWELL)]
+REJECTED = ["OPCIÓN NO VÁLIDA"]
 LOST = [("x", START[:4]),
         ("abc", START[4:]),
         ("1", (REJECTED + START[-2:]) * 3),
         ("x", TABLE),
-        ("1", ["APUESTA NO VALIDA"] + TABLE[2:]),
+        ("1", ["APUESTA NO VÁLIDA"] + TABLE[2:]),
         ("9", DEAL + HAND_MENU),
         ("1", REJECTED + HAND_MENU),
-        ("x", ["Tu carta: 5 de tréboles", "Suma de cartas: 23", "-> LA PC GANA!!!"] + AGAIN),
-        ("x", REJECTED + ["TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900"]),
-        ("x", CREDITS)]
+        ("x", ["Tu carta: 5 de tréboles", "Suma de cartas: 23", "LA PC GANA!!!"] + AGAIN),
+        ("x", REJECTED + ["TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900", CUE]),
+        ("x", CREDITS),
+        (None, FAREWELL)]
 
 # The whole game takes this long at least: loading, title, banner, fanfare and banner, credits
 # and farewell.
@@ -78,7 +90,8 @@ def environment(extra):
 
 
 def ascii_stand_ins(lines):
-    return [line.replace("é", "e") for line in lines]
+    plain = str.maketrans("éÁÉÍÓÚ", "eAEIOU")
+    return [line.translate(plain) for line in lines]
 
 
 class Reader:
@@ -141,12 +154,14 @@ def through_pipes(binary, game, args, env, typed_ahead):
                          stderr=subprocess.PIPE, env=env)
     out = Reader(p.stdout.fileno())
     if typed_ahead:
-        p.stdin.write("".join(answer + "\n" for answer, _ in game).encode())
+        p.stdin.write("".join(answer + "\n" for answer, _ in game if answer is not None).encode())
         p.stdin.close()
     else:
         count = 0
         for answer, lines in game:
             count += len(lines)
+            if answer is None:
+                break
             out.until_count(count)
             out.quiet(0.3)
             p.stdin.write((answer + "\n").encode())
@@ -271,6 +286,8 @@ def dumb_terminal(binary):
         os.kill(t.pid, signal.SIGCONT)
         for answer, lines in WON:
             want += lines
+            if answer is None:
+                break
             count = len(want)
             t.out.until_count(count)
             t.out.quiet(0.3)

@@ -17,6 +17,8 @@ CASES = [
     ("unknown", "desconocido"),               # the generic type
     ("foobar", "desconocido"),
     (None, "TERM no tiene valor"),
+    # Repeated with its controls made visible: raw, it would set the terminal's title.
+    ("\x1b]0;x\x07", "desconocido: \\e]0;x\\x07"),
 ]
 LINES_ONLY = ["dumb", "lpr", "tty33"]  # no cursor addressing; hard copy; hard copy
 
@@ -89,7 +91,8 @@ def main(binary):
         lines = err.splitlines()
         if status != 1:
             failures.append(f"TERM={term}: status {status}, expected 1")
-        if len(lines) != 1 or not lines[0].startswith("blackjack: ") or words not in lines[0]:
+        if len(lines) != 1 or not lines[0].startswith("blackjack: ") or words not in lines[0] or \
+                any(ord(ch) < 0x20 for ch in lines[0]):
             failures.append(f"TERM={term}: stderr {err!r}")
         if shown:
             failures.append(f"TERM={term}: sent to the terminal {shown[:60]!r}")
@@ -105,6 +108,9 @@ def main(binary):
     if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \
             len(lines) != 2 or not lines[1].startswith("uso: blackjack"):
         failures.append(f"--bogus: status {p.returncode}, stderr {p.stderr!r}")
+    p = subprocess.run([binary, "--\x1b[2J\r"], capture_output=True, text=True, timeout=5)
+    if p.stderr.splitlines()[:1] != ["blackjack: opcion desconocida: --\\e[2J\\x0d"]:
+        failures.append(f"an option with controls: stderr {p.stderr!r}")
     if failures:
         raise AssertionError("\n".join(failures))
 

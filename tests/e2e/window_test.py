@@ -100,6 +100,34 @@ def typed_and_resized(binary, frames):
         check(g.status(timeout=10) == 0, "Ctrl-C in the window ends with status 0")
 
 
+def icon_and_sound_key(binary, frames):
+    """The window's icon (_NET_WM_ICON) is the desktop's 72x72 icon, pixel for pixel. Started
+    with --mute the title says the sound is off; F2 turns it on and off again, and no F2
+    reaches the game: the loading screen's "any key" still waits."""
+    png = Path(binary).parent / "data" / "icons" / "72x72" / "blackjack.png"
+    rgba = subprocess.run(["convert", str(png), "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    with Xvfb() as x, WindowGame(x, binary, frames, args=("--window", "--mute")) as g:
+        g.find_window(title="BLACK JACK (sin sonido)")
+        out = subprocess.run(["xprop", "-id", g.window, "-notype", "32c", "_NET_WM_ICON"],
+                             env=g.tool_env, capture_output=True, text=True, check=True).stdout
+        check("=" in out, f"the window has no _NET_WM_ICON: {out!r}")
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+        check(values[:2] == [72, 72], f"the icon is {values[:2]}, not 72x72")
+        argb = values[2:2 + 72 * 72]
+        shown = bytes(b for p in argb for b in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
+        check(shown == rgba, "the window's icon differs from the desktop's")
+        g.wait_frame("", cursor=False)
+        for title in ("BLACK JACK", "BLACK JACK (sin sonido)", "BLACK JACK"):
+            g.key("F2")
+            g.wait_title(title)
+        g.wait_frame("", cursor=False)              # still the loading screen
+        g.key("x")
+        g.wait_frame("x")                           # the start menu, on the next key
+        g.key("ctrl+c", last=True)
+        check(g.status(timeout=10) == 0, f"Ctrl-C ends with status 0: {g.stderr()}")
+
+
 def fullscreen(binary, frames):
     """Under a window manager F11 and Alt+Enter each toggle full screen: the picture fills
     the screen's height, black bars at the sides of this 16:9 screen, and comes back at the
@@ -212,6 +240,9 @@ def display_unserved(binary, frames):
             ("a Wayland display, no runtime folder", {"WAYLAND_DISPLAY": "bj-none"}),
             ("both, neither served", {"DISPLAY": unserved, "WAYLAND_DISPLAY": "bj-none",
                                       "XDG_RUNTIME_DIR": runtime}),
+            # An empty driver is no choice of the player's, and the message names none.
+            ("a display nobody serves, SDL_VIDEODRIVER empty", {"DISPLAY": unserved, "SDL_VIDEODRIVER": ""}),
+            ("a display name with controls", {"DISPLAY": unserved + "\x1b]0;x\x07"}),
         ]
         for what, names in places:
             for args in (["--window"], []):
@@ -228,6 +259,8 @@ def display_unserved(binary, frames):
                 check(run.returncode == 1, f"{label}: status {run.returncode}, stderr {err!r}")
                 check(err.startswith("blackjack: ") and err.count("\n") == 1 and "pantalla" in err,
                       f"{label}: one line on stderr, got {err!r}")
+                check("SDL_VIDEODRIVER" not in err and not any(ord(c) < 0x20 for c in err[:-1]),
+                      f"{label}: names only what was set, its controls made visible: {err!r}")
 
 
 def fullscreen_without_wm(binary, frames):
@@ -295,7 +328,8 @@ def terminal_on_one_side(binary, frames):
             os.close(terminal)
 
 
-CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, fullscreen,
+CASES = {f.__name__: f for f in (game_won_with_500, blocked_sound, typed_and_resized, icon_and_sound_key,
+                                  fullscreen,
                                   closed, without_display, connection_lost, display_unserved,
                                   fullscreen_without_wm, no_sound_card, terminal_on_one_side)}
 

@@ -3,6 +3,7 @@
 screenshots of the window as RGB pixels, compared with the window_frames tool's pictures."""
 
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -120,10 +121,10 @@ class WindowGame:
         return subprocess.run(["xdotool", *args], env=self.tool_env, capture_output=True, text=True,
                               timeout=timeout, check=check).stdout.strip()
 
-    def find_window(self, timeout=20):
+    def find_window(self, timeout=20, title=TITLE):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], env=self.tool_env,
+            found = subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$"], env=self.tool_env,
                                    capture_output=True, text=True).stdout.split()
             if found:
                 self.window = found[0]
@@ -131,7 +132,17 @@ class WindowGame:
             if self.proc.poll() is not None:
                 raise AssertionError(f"the game ended before its window showed: {self.stderr()}")
             time.sleep(0.05)
-        raise AssertionError("no window titled BLACK JACK")
+        raise AssertionError(f"no window titled {title}")
+
+    def title(self):
+        return self.xdotool("getwindowname", self.window)
+
+    def wait_title(self, title, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.title() != title:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window is titled {self.title()!r}, not {title!r}")
+            time.sleep(0.05)
 
     def key(self, *names, last=False):
         """`last`: the key ends the game, so the window may be gone before its release."""

@@ -70,12 +70,18 @@ const Lines kReparto = {
     "Carta de la PC: J de picas", "Suma de cartas: 17"};
 const Lines kMenu = {"PEDIR OTRA   :1", "ASI ME QUEDO :2", "SALIR        :3", "ELIGE UNA OPCION:"};
 const Lines kOtraVez = {"OTRA VEZ     :1", "YA NO        :2", "ELIGE UNA OPCION:"};
+// The final score waits for a key with nothing that says so: the cue does.
+const Lines kPuntosFinales1500 = {"TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500", "Pulsa Enter para seguir."};
+const Lines kPuntosFinales900 = {"TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900", "Pulsa Enter para seguir."};
+// The credits and the farewell each say first how long they run.
 const Lines kCreditos = {
+    "Los cr\x82" "ditos duran 12 segundos.",
     "E S T R U C T U R A S  D E  D A T O S  I",
     "I N G.  E N  S I S T E M A S  C O M P U T A C I O N A L E S",
     "VALTORA, VTRA.,27 DE MAYO DEL 2004", "P R O Y E C T O", "PROFR:FLORIBET QUIRAL SOLBERA",
     ">INTEGRANTES DEL EQUIPO<", "OLMIR BASTERIOS VIRELA...", "TOLBRECHE MAURENT SEVO...",
-    "VELUSKA POLDRISO TEVORIN.", "HASTA LA PROXIMA!!!", "PRESIONE CUALQUIER TECLA PARA SALIR..."};
+    "VELUSKA POLDRISO TEVORIN.", "HASTA LA PROXIMA!!!", "PRESIONE CUALQUIER TECLA PARA SALIR...",
+    "La despedida dura 30 segundos."};
 
 Lines juntas(std::initializer_list<Lines> partes) {
   Lines todas;
@@ -100,9 +106,9 @@ TEST_F(PartidaDichaTest, WholeGamesLineByLineWithEachPromptBeforeItsAnswer) {
        "k1\n3\n2\n2\nxy",
        juntas({kInicio, {"BLACK JACK", "PUNTOS: 1000"}, kApuesta, kReparto, kMenu,
                {"Carta de la PC: 5 de tr\x82" "boles", "Suma de cartas: 22", "-> TU GANAS!!!"},
-               kOtraVez, {"TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500"}, kCreditos}),
+               kOtraVez, kPuntosFinales1500, kCreditos}),
        {"PRESIONE CUALQUIER TECLA PARA COMENZAR...", "ELIGE OPCION:", "100:1    200:2    500:3",
-        "ELIGE UNA OPCION:", "ELIGE UNA OPCION:", "TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 1500",
+        "ELIGE UNA OPCION:", "ELIGE UNA OPCION:", "Pulsa Enter para seguir.",
         "PRESIONE CUALQUIER TECLA PARA SALIR..."}},
       {"every rejection heard each time, a card taken: 23 loses, then no valid answer: 900",
        "kabc\n1\nx\n1\n9\n1\nx\nxy",
@@ -110,11 +116,10 @@ TEST_F(PartidaDichaTest, WholeGamesLineByLineWithEachPromptBeforeItsAnswer) {
                opcion_no_valida, menu_inicio, {"BLACK JACK", "PUNTOS: 1000"}, kApuesta,
                {"APUESTA NO VALIDA"}, kApuesta, kReparto, kMenu, opcion_no_valida, kMenu,
                {"Tu carta: 5 de tr\x82" "boles", "Suma de cartas: 23", "-> LA PC GANA!!!"},
-               kOtraVez, opcion_no_valida, {"TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900"},
-               kCreditos}),
+               kOtraVez, opcion_no_valida, kPuntosFinales900, kCreditos}),
        {"PRESIONE CUALQUIER TECLA PARA COMENZAR...", "ELIGE OPCION:", "ELIGE OPCION:",
         "100:1    200:2    500:3", "100:1    200:2    500:3", "ELIGE UNA OPCION:",
-        "ELIGE UNA OPCION:", "ELIGE UNA OPCION:", "TUS PUNTOS ACUMULADOS EN JUEGO FUERON: 900",
+        "ELIGE UNA OPCION:", "ELIGE UNA OPCION:", "Pulsa Enter para seguir.",
         "PRESIONE CUALQUIER TECLA PARA SALIR..."}},
   };
   for (const auto& c : casos) {

@@ -23,6 +23,7 @@ class DeviceInFront : public con::Device {
   void tone(int hz, std::int64_t at_ns) override { next_.tone(hz, at_ns); }
   void silence(std::int64_t at_ns) override { next_.silence(at_ns); }
   void bell() override { next_.bell(); }
+  void sound_off(bool off) override { next_.sound_off(off); }
   void exit_note(std::string_view text) override { next_.exit_note(text); }
   [[noreturn]] void leave(int status) override {
     next_.leave(status);

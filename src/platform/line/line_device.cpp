@@ -18,6 +18,7 @@
 
 #include "console/line_text.h"
 #include "console/pacing.h"
+#include "console/spoken.h"
 #include "console/transcript.h"
 #include "platform/line/typed_lines.h"
 #include "platform/sdl_audio/exit_guard.h"
@@ -67,12 +68,18 @@ struct LineDevice::Impl {
   bool tstp_caught = false;    // false: Ctrl-Z was ignored at start, and stays so
   struct sigaction old_tstp {};
   struct sigaction old_pipe {};
+  const Grid* shown = nullptr;  // the screen as the session last presented it
 
   // The lines the game wrote since the last blocking point, out before it blocks.
-  void say() {
+  void say() { say(transcript().take()); }
+  // "?" alone on a line: the table as the screen shows it, said again.
+  void recap() {
+    if (shown != nullptr) say(transcript().recap(*shown));
+  }
+  void say(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& line : transcript().take()) {
-      out += utf8 ? cp437_to_utf8(line) : cp437_to_ascii(line);
+    for (const std::string& line : lines) {
+      out += spoken(line, utf8);
       out += '\n';
     }
     if (!out.empty() && !write_all(kOutputFd, out))
@@ -206,6 +213,8 @@ bool LineDevice::start(std::string& error) {
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
   d.speaker.start(blocked);
+  // A terminal's Ctrl-C ends the game at once, also during the long animations.
+  transcript().pause_hint("Ctrl-C termina el juego.");
   d.running = true;
   d.guard.arm();
   return true;
@@ -217,7 +226,8 @@ Device::Traits LineDevice::traits() const {
   return traits;
 }
 
-void LineDevice::present(const Frame& /*frame*/) {}
+// The screen is not shown, but kept in mind for the recap.
+void LineDevice::present(const Frame& frame) { impl_->shown = &frame.grid; }
 
 void LineDevice::wait(const Wait& wait, Wake& wake) {
   Impl& d = *impl_;
@@ -234,6 +244,7 @@ void LineDevice::wait(const Wait& wait, Wake& wake) {
     }
   } else {
     for (;;) {
+      while (d.typed.take_alone('?')) d.recap();
       if (wait.what == Awaiting::Key) {
         // A pause for any key takes a whole line, answered by its first character.
         if (const auto key = d.typed.next_line()) wake.keys.push_back(*key);

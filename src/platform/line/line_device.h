@@ -26,7 +26,7 @@ class LineDevice final : public Device {
 
   // It speaks through the transcript: every line goes out as the game waits.
   Traits traits() const override;
-  // The screen is not shown: its lines went out as the game waited.
+  // The screen is not shown (its lines went out as the game waited), only kept for "?".
   void present(const Frame& frame) override;
   void wait(const Wait& wait, Wake& wake) override;
   std::int64_t monotonic_ns() override;

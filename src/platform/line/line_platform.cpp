@@ -31,9 +31,9 @@ const Platform line_platform = {
     "line", "--screen-reader",
     "juega en lineas de texto: cada mensaje y cada carta en una\n"
     "linea; cada respuesta es una linea, y Enter vale por\n"
-    "cualquier tecla; lo normal si la entrada o la salida no\n"
-    "son un terminal o si el terminal no puede mover el cursor\n"
-    "(TERM=dumb)",
+    "cualquier tecla (una linea con solo ? repite la mesa);\n"
+    "lo normal si la entrada o la salida no son un terminal o\n"
+    "si el terminal no puede mover el cursor (TERM=dumb)",
     look, fits, start};
 
 }  // namespace con

@@ -65,7 +65,12 @@ std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
 void TypedLines::feed(std::string_view bytes) {
   if (finished_) return;
   for (char b : bytes) {
-    if (b == '\n') {
+    // A line ends at CR, at LF, or at both together (a file written elsewhere, a terminal
+    // that sends CR for Enter): CR LF is one Enter, also when a read ends between the two.
+    const bool after_cr = after_cr_;
+    after_cr_ = b == '\r';
+    if (b == '\n' && after_cr) continue;
+    if (b == '\n' || b == '\r') {
       end_line(true);
     } else if (partial_.size() < kMaxLineBytes) {
       partial_ += b;
@@ -80,7 +85,6 @@ void TypedLines::finish() {
 }
 
 void TypedLines::end_line(bool with_enter) {
-  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
   std::vector<Key> keys = keys_of(partial_, utf8_);
   partial_.clear();
   if (with_enter) keys.push_back(Key::character(kEnter));
@@ -103,6 +107,26 @@ std::optional<Key> TypedLines::next_line() {
   lines_.pop_front();
   taken_ = 0;
   return key;
+}
+
+}  // namespace con::line
+
+namespace con::line {
+
+bool TypedLines::take_alone(std::uint8_t ch) {
+  if (lines_.empty() || taken_ != 0) return false;
+  int found = 0;
+  for (const Key& key : lines_.front()) {
+    if (key.kind != Key::Kind::Char) return false;
+    if (key.ch == ch) {
+      ++found;
+    } else if (key.ch != ' ' && key.ch != kEnter) {
+      return false;
+    }
+  }
+  if (found != 1) return false;
+  lines_.pop_front();
+  return true;
 }
 
 }  // namespace con::line

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@ class TypedLines {
   // `utf8`: the locale's characters are UTF-8; otherwise only ASCII is taken as typed.
   explicit TypedLines(bool utf8) : utf8_(utf8) {}
 
-  // Bytes as they were read; a line ends at a line feed (a carriage return before it is
-  // dropped, as files written elsewhere have it).
+  // Bytes as they were read; a line ends at a line feed, a carriage return, or the two
+  // together (one Enter, in one read or across two).
   void feed(std::string_view bytes);
   // The end of input: a last line without its line feed is still an answer, without Enter.
   void finish();
@@ -35,6 +36,9 @@ class TypedLines {
   // For a pause that waits for any key: a whole line (or what a read left of it), answered
   // by its first character, or by Enter when it is empty.
   std::optional<Key> next_line();
+  // Takes the oldest line away if it is this one character alone (blanks around it, its
+  // Enter or not), not yet begun: a request to the edition itself, which the game never sees.
+  bool take_alone(std::uint8_t ch);
   // No key will come again: input is over and every line has been taken.
   bool ended() const { return finished_ && lines_.empty(); }
 
@@ -43,6 +47,7 @@ class TypedLines {
 
   bool utf8_;
   bool finished_ = false;
+  bool after_cr_ = false;  // the last byte fed was a carriage return
   std::string partial_;  // the bytes of the line being typed
   std::deque<std::vector<Key>> lines_;  // whole lines waiting, each with its Enter
   std::size_t taken_ = 0;               // keys already taken from the oldest one

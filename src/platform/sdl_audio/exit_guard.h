@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/sdl_audio/sdl_speaker.h"
 
@@ -25,16 +26,28 @@ class ExitGuard {
   // remembers whether they got stuck.
   void close(SdlSpeaker& speaker) {
     if (!speaker.stop()) sound_stuck_ = true;
+    if (sound_note_.empty()) sound_note_ = speaker.failure();
   }
-  // Restores, then ends the process with `status`.
+  // Restores, then ends the process with `status`; a speaker that could not start says so
+  // in one line once the screen is given back.
   [[noreturn]] void leave(int status);
+
+  // Once restored: the line of a speaker that could not start, if any (leave() writes it;
+  // a way out by a signal calls this before its end).
+  void write_notes();
 
   // For the handlers: restores what the guard armed last, if any.
   static void restore_armed();
+  // The program's last handler, from its first line on (arm() sets it too): an exception
+  // nobody caught restores what a guard armed, writes one line that names it, and ends
+  // with status 1, where the standard library's handler would abort without a word the
+  // player could see (standard error may point to /dev/null meanwhile).
+  static void install_last_handler();
 
  private:
   std::function<void()> restore_;
   bool sound_stuck_ = false;
+  std::string sound_note_;
 };
 
 }  // namespace con

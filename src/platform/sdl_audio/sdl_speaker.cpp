@@ -13,8 +13,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <span>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "console/tone.h"
@@ -55,6 +58,7 @@ struct SdlSpeaker::Shared {
   SDL_AudioDeviceID device = 0;
   std::thread opener;
   std::atomic<bool> opener_done{false};
+  std::string failure;  // why the speaker could not start, if it could not
 };
 
 namespace {
@@ -110,6 +114,10 @@ void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
 
   std::lock_guard lock(shared->mutex);
+  // No device is no fault (the game is silent then, and says nothing); SDL's own audio
+  // thread that cannot start, as under a small address-space limit, is one worth a line.
+  if (device == 0 && std::strstr(SDL_GetError(), "thread") != nullptr)
+    shared->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + SDL_GetError();
   if (device == 0 || shared->stopping) {
     if (device != 0) SDL_CloseAudioDevice(device);
     quit_audio();
@@ -134,12 +142,23 @@ void SdlSpeaker::start(const sigset_t& blocked) {
   // stay with the thread that waits on them.
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-  shared_->opener = std::thread([shared = shared_] {
-    open_device(shared);
-    SDL_TLSCleanup();  // SDL's per-thread error buffer, which would outlive the thread
-    shared->opener_done = true;
-  });
+  try {
+    shared_->opener = std::thread([shared = shared_] {
+      open_device(shared);
+      SDL_TLSCleanup();  // SDL's per-thread error buffer, which would outlive the thread
+      shared->opener_done = true;
+    });
+  } catch (const std::system_error& e) {
+    // No room for the thread's stack (an address-space limit) or no thread left: the game
+    // plays without sound.
+    shared_->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + e.what();
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+std::string SdlSpeaker::failure() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->failure;
 }
 
 void SdlSpeaker::set(int hz) {
@@ -162,15 +181,25 @@ bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   // The descriptor is the closer's to close once it is done: the wait may give up first.
   const int mine = ::fcntl(done, F_DUPFD_CLOEXEC, 3);
-  std::thread([device, done] {
-    SDL_CloseAudioDevice(device);
-    quit_audio();
-    SDL_TLSCleanup();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);
+  bool closing = true;
+  try {
+    std::thread([device, done] {
+      SDL_CloseAudioDevice(device);
+      quit_audio();
+      SDL_TLSCleanup();
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);
+      ::close(done);
+    }).detach();
+  } catch (const std::system_error&) {
+    closing = false;  // no thread to close it in: the device is left open, as if stuck
     ::close(done);
-  }).detach();
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!closing) {
+    if (mine >= 0) ::close(mine);
+    return false;
+  }
   if (mine < 0) return false;
   pollfd wait{mine, POLLIN, 0};
   int ready;

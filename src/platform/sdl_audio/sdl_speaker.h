@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <memory>
+#include <string>
 
 namespace con {
 
@@ -33,6 +34,9 @@ class SdlSpeaker {
   // a second for one that no longer plays. False when the device could not be closed in that
   // time: its threads are then stuck for good, and the process is best left with _exit().
   bool stop();
+  // Why the speaker could not start (its thread, or SDL's), as a line to show once the
+  // screen is given back; empty when it started or found no device (which is no fault).
+  std::string failure() const;
 
   struct Shared;
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/escaped.h"
 #include "platform/terminal/attribute.h"
 #include "platform/terminal/encoder.h"
 #include "platform/terminal/frame_sink.h"
@@ -246,7 +247,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   }
   set_term(s.screen);
   if (capability("cup") == nullptr) {
-    error = std::string("el terminal ") + term + " no puede mover el cursor por la pantalla";
+    error = "el terminal " + escaped(term) + " no puede mover el cursor por la pantalla";
     stop();
     return false;
   }

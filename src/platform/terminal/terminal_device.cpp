@@ -136,6 +136,7 @@ struct TerminalDevice::Impl {
   [[noreturn]] void end_by(int sig) {
     term::signals::hold_all();
     give_back();
+    guard.write_notes();
     term::signals::die_by(sig);
   }
   void give_back() {

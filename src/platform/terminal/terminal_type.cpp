@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/escaped.h"
+
 namespace con::term {
 
 namespace {
@@ -53,7 +55,7 @@ bool usable_terminal_type(const char* term, std::string& error) {
     return false;
   }
   if (!d.addressable) {
-    error = std::string("el terminal ") + term + " no puede mover el cursor por la pantalla";
+    error = "el terminal " + escaped(term) + " no puede mover el cursor por la pantalla";
     return false;
   }
   return true;
@@ -70,10 +72,10 @@ std::string missing_description(const char* term) {
   // one of several paths). A file that cannot be opened now could not be read then either.
   const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (probe < 0)
-    return std::string("no se puede leer la descripcion del terminal ") + term + " (terminfo): " +
+    return "no se puede leer la descripcion del terminal " + escaped(term) + " (terminfo): " +
            std::strerror(errno);
   ::close(probe);
-  return std::string("tipo de terminal desconocido: ") + term;
+  return "tipo de terminal desconocido: " + escaped(term);
 }
 
 }  // namespace con::term

@@ -99,6 +99,12 @@ Module.page = (function () {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
     if (status.state === 'over') return;  // Enter reaches the play-again button
     if (e.target === speech && e.key === ' ') return;  // Space turns the switch
+    if (e.target === recapButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses it
+    if (e.key === '?' && speech.checked) {  // the table again, for the reader; never the game's
+      e.preventDefault();
+      sayRecap();
+      return;
+    }
     const code = codeOf(e.key);
     if (code === null) return;
     e.preventDefault();
@@ -148,7 +154,26 @@ Module.page = (function () {
   speech.addEventListener('change', () => {
     try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
     if (speech.checked) addLines(heardSinceKey);
+    recapButton.hidden = !speech.checked;
   });
+  // The table as it stands, said again on request ("?" or the button, the switch on): the
+  // module hands it over at every wait; asked while the game runs, it is said at the next.
+  const recapButton = document.getElementById('recap');
+  let recapLines = null, recapWanted = false;
+  function sayRecap() {
+    if (recapLines && (status.state === 'key' || status.state === 'line')) addLines(recapLines);
+    else recapWanted = true;
+  }
+  recapButton.hidden = !speech.checked;
+  recapButton.addEventListener('click', () => {
+    recapButton.blur();  // the next Enter is the game's again
+    sayRecap();
+  });
+  function setRecap(text) {
+    recapLines = text.split('\n');
+    if (recapWanted && speech.checked) addLines(recapLines);
+    recapWanted = false;
+  }
 
   // ---- the speaker
   // The context is suspended while silent: a running one renders silence all the time,
@@ -310,6 +335,7 @@ Module.page = (function () {
     },
     setState(n) { stage(STATES[n]); },
     say: sayLines,
+    recap: setRecap,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : -2; },
     waitForKey(timeoutMs) {

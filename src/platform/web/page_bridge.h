@@ -24,6 +24,8 @@ void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 // New lines of the game's transcript for the page's live region, as UTF-8 text, one line
 // after each line feed.
 void say(const char* utf8_lines);
+// The table as it stands at this wait, the same way, for the page to say again on request.
+void recap(const char* utf8_lines);
 
 // The oldest key typed and not yet taken: a Unicode code point (the control keys Enter,
 // Backspace and Tab as their own codes), kSpecial for a key that types nothing, or kNone.

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/line_text.h"
 #include "console/palette.h"
 #include "console/raster.h"
+#include "console/spoken.h"
 #include "console/transcript.h"
 #include "platform/web/page_bridge.h"
 
@@ -39,6 +41,7 @@ void WebDevice::restart() {
   frames_.invalidate();
   state_ = page::State::Running;
   cursor_shown_ = false;
+  shown_ = nullptr;
 }
 
 Device::Traits WebDevice::traits() const {
@@ -51,6 +54,7 @@ Device::Traits WebDevice::traits() const {
 }
 
 void WebDevice::present(const Frame& frame) {
+  shown_ = &frame.grid;
   const raster::FrameCache::Update update = frames_.show(frame.grid, frame.phase);
   if (!update.changed.empty()) {
     const raster::Area& r = update.changed;
@@ -68,12 +72,19 @@ void WebDevice::present(const Frame& frame) {
   cursor_shown_ = true;
 }
 
-void WebDevice::say() {
+namespace {
+std::string said(const std::vector<std::string>& cp437_lines) {
   std::string lines;
-  for (const std::string& line : transcript().take()) {
+  for (const std::string& line : cp437_lines) {
     if (!lines.empty()) lines += '\n';
-    lines += cp437_to_utf8(line);
+    lines += spoken(line, true);
   }
+  return lines;
+}
+}  // namespace
+
+void WebDevice::say() {
+  const std::string lines = said(transcript().take());
   if (!lines.empty()) page::say(lines.c_str());
 }
 
@@ -102,6 +113,8 @@ void WebDevice::wait(const Wait& wait, Wake& wake) {
   // The page counts the reads by these states: one key is taken at a time.
   const page::State reading = wait.what == Awaiting::Line ? page::State::Line : page::State::Key;
   if (state_ != reading) {
+    // The table as it stands, for the page's "?" and its button while the game waits.
+    if (shown_ != nullptr) page::recap(said(transcript().recap(*shown_)).c_str());
     state_ = reading;
     page::set_state(state_);
   }

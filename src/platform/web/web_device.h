@@ -42,6 +42,7 @@ class WebDevice final : public Device {
   raster::FrameCache frames_;
   page::State state_ = page::State::Running;  // as the page was last told
   bool cursor_shown_ = false;
+  const Grid* shown_ = nullptr;  // the screen as last presented, for the recap
 };
 
 }  // namespace con::web

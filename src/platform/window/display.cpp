@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "console/escaped.h"
+
 namespace con::window {
 
 namespace {
@@ -21,6 +23,12 @@ namespace {
 bool set_in_environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// A variable's value as a message may show it: its controls made visible.
+std::string shown_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? escaped(value) : std::string();
 }
 
 // Standard error to /dev/null while it lives: Xlib says why a server refused the game, the
@@ -63,7 +71,7 @@ std::string displays_named() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (!set_in_environment(name)) continue;
     if (!named.empty()) named += ", ";
-    named += std::string(name) + "=" + std::getenv(name);
+    named += std::string(name) + "=" + shown_value(name);
   }
   return named;
 }
@@ -113,12 +121,15 @@ bool manager_grants_fullscreen(Display* display) {
 
 bool open_display(std::string& error) {
   // Left to itself SDL tries every driver it has and ends on its offscreen one, which shows
-  // nothing; the user's own choice of driver is kept, and checked like SDL's.
-  if (!set_in_environment("SDL_VIDEODRIVER")) {
+  // nothing; the user's own choice of driver is kept, and checked like SDL's. An empty
+  // SDL_VIDEODRIVER is no choice: SDL would take it over a hint of normal priority and try
+  // every driver, so the hint overrides it.
+  const bool driver_chosen = set_in_environment("SDL_VIDEODRIVER");
+  if (!driver_chosen) {
     std::string drivers;
     if (set_in_environment("DISPLAY")) drivers = "x11";
     if (set_in_environment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
   int started = 0;
   {
@@ -134,8 +145,11 @@ bool open_display(std::string& error) {
     return false;
   }
   if (!real) {
-    error = std::string("no se puede abrir la ventana: SDL_VIDEODRIVER=") + driver +
-            " no muestra nada en la pantalla";
+    // Only the player's own setting is named: the game's choice is always a real one.
+    error = driver_chosen ? "no se puede abrir la ventana: SDL_VIDEODRIVER=" +
+                                shown_value("SDL_VIDEODRIVER") + " no muestra nada en la pantalla"
+                          : "no se puede abrir la ventana: el controlador de SDL " + escaped(driver) +
+                                " no muestra nada en la pantalla";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

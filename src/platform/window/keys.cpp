@@ -43,6 +43,9 @@ KeyDown from_key_down(const SDL_Keysym& keysym) {
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool alt = (mod & KMOD_ALT) != 0;
   if (sym == SDLK_F11) return {Command::ToggleFullscreen, std::nullopt};
+  // The game has no use for F2 (at a pause it would be any key): it turns the sound off and
+  // on, the window's as F11 is.
+  if (sym == SDLK_F2) return {Command::ToggleSound, std::nullopt};
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_RETURN2:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Keys of the window as the terminal gives them: typed text in code page 437, Enter,
 // Backspace and the controls from key presses, one special press for every other key;
-// and the window's own keys (full screen, Ctrl-C).
+// and the window's own keys (full screen, sound off and on, Ctrl-C).
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +14,7 @@
 
 namespace con::window {
 
-enum class Command { None, Quit, ToggleFullscreen };
+enum class Command { None, Quit, ToggleFullscreen, ToggleSound };
 
 struct KeyDown {
   Command command = Command::None;

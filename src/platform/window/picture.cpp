@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/escaped.h"
 #include "console/raster.h"
 #include "platform/window/display.h"
+#include "platform/window/icon.h"
 
 namespace con::window {
 
@@ -24,13 +26,25 @@ bool Picture::open(const char* title, std::string& error) {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kOpenWidth,
                              kOpenHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
-    error = std::string("no se puede abrir la ventana: ") + SDL_GetError();
+    error = "no se puede abrir la ventana: " + escaped(SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, raster::kWidth / 4, raster::kHeight / 4);
+  // The desktop's icon, for the desktops that do not find it through the desktop entry
+  // (_NET_WM_ICON on X). SDL copies the pixels.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(kIconRgba), kIconSide, kIconSide, 32, kIconSide * 4,
+          SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   frame_.assign(raster::kFrameBytes, 0);
   painted_ = false;
   return true;
+}
+
+void Picture::set_title(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
 }
 
 void Picture::close() {

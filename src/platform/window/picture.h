@@ -32,6 +32,7 @@ class Picture {
   // one-line reason.
   bool open(const char* title, std::string& error);
   void close();
+  void set_title(const char* title);
 
   // Shows a raster frame (raster::kFrameBytes) and keeps it. `changed`, when the caller
   // knows it, is the only part that can differ from the frame before.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "console/frame_cache.h"
@@ -28,6 +29,8 @@ namespace con {
 namespace {
 
 constexpr const char* kTitle = "BLACK JACK";
+// The title says when the sound is off: F2 is pressed mostly where the game is silent.
+constexpr const char* kTitleSoundOff = "BLACK JACK (sin sonido)";
 constexpr std::int64_t kNsPerMs = 1'000'000;
 
 bool set_in_environment(const char* name) {
@@ -51,6 +54,7 @@ struct WindowDevice::Impl {
   SdlSpeaker speaker;
   ExitGuard guard{[this] { restore(); }};
   std::vector<Key> keys;  // typed since the last wait handed them over
+  bool sound_toggled = false;  // F2 pressed an odd number of times since the last wait
 
   // Waits for events until `until_ns` (the end of a delay, -1: none) or `phase_ns` (-1:
   // none), and takes every one that came. A delay's end is kept to the nanosecond (SDL waits
@@ -92,6 +96,8 @@ void WindowDevice::Impl::handle(const SDL_Event& event) {
       const window::KeyDown down = window::from_key_down(event.key.keysym);
       if (down.command == window::Command::Quit) quit();
       if (down.command == window::Command::ToggleFullscreen) picture.toggle_fullscreen();
+      if (down.command == window::Command::ToggleSound && event.key.repeat == 0)
+        sound_toggled = !sound_toggled;
       if (down.key) keys.push_back(*down.key);
       break;
     }
@@ -194,6 +200,7 @@ void WindowDevice::wait(const Wait& wait, Wake& wake) {
   if (delay && wait.until_ns - con::monotonic_ns() <= 0) return;
   d.pump(delay ? wait.until_ns : -1, wait.phase_ns);
   wake.keys.swap(d.keys);
+  wake.sound_toggled = std::exchange(d.sound_toggled, false);
 }
 
 std::int64_t WindowDevice::monotonic_ns() { return con::monotonic_ns(); }
@@ -201,6 +208,8 @@ std::int64_t WindowDevice::monotonic_ns() { return con::monotonic_ns(); }
 void WindowDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
 void WindowDevice::silence(std::int64_t) { impl_->speaker.set(0); }
+
+void WindowDevice::sound_off(bool off) { impl_->picture.set_title(off ? kTitleSoundOff : kTitle); }
 
 // A window has no bell of its own; the game never rings one.
 void WindowDevice::bell() {}

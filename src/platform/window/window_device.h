@@ -33,6 +33,7 @@ class WindowDevice final : public Device {
   void tone(int hz, std::int64_t at_ns) override;
   void silence(std::int64_t at_ns) override;
   void bell() override;
+  void sound_off(bool off) override;
   [[noreturn]] void leave(int status) override;
 
  private:

@@ -31,6 +31,11 @@ TEST(TypedLines, BytesBecomeTheKeysOfWholeLines) {
       {"lines typed ahead, in order", true, {"1\n2\n\n3\n"}, false, "1|2||3|"},
       {"a line in pieces", true, {"1", "2", "\n"}, false, "12|"},
       {"a carriage return before the line feed is dropped", true, {"1\r\n\r\n"}, false, "1||"},
+      {"carriage returns alone end lines", true, {"\r1\r1\r2\r"}, false, "|1|1|2|"},
+      {"CR LF split between two reads is one Enter", true, {"1\r", "\n2\r", "\n"}, false, "1|2|"},
+      {"LF CR is two Enters", true, {"1\n\r2\n"}, false, "1||2|"},
+      {"CR CR LF is two Enters", true, {"1\r\r\n2\n"}, false, "1||2|"},
+      {"the end of input after a CR adds no line", true, {"1\r"}, true, "1|"},
       {"UTF-8 into the code page", true, {"\xC3\xB1" "a\n"}, false, "\xA4" "a|"},
       {"a character the code page lacks types nothing", true, {"\xE2\x82\xAC" "1\n"}, false, "1|"},
       {"broken UTF-8 types nothing", true, {"\xC3" "1\xFF\xE2\x82" "2\n"}, false, "12|"},
@@ -71,6 +76,42 @@ TEST(TypedLines, AnEndlessLineIsCutAndTheNextOneStillCounts) {
   typed.feed("\n1\n");
   const std::string all = keys(typed);
   EXPECT_EQ(all, std::string(TypedLines::kMaxLineBytes, '7') + "|1|");
+}
+
+}  // namespace
+}  // namespace con::line
+
+namespace con::line {
+namespace {
+
+TEST(TypedLines, ALineOfOneCharacterAloneIsTakenAwayWhole) {
+  const struct {
+    const char* typed;
+    bool finished;
+    bool taken;
+    std::string left;  // the keys the game still gets
+  } cases[] = {
+      {"?\n1\n", false, true, "1|"},
+      {"  ? \n1\n", false, true, "1|"},
+      {"?", true, true, ""},  // the last line, without its Enter
+      {"??\n", false, false, "??|"},
+      {"1?\n", false, false, "1?|"},
+      {"\n", false, false, "|"},
+      {"", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypedLines typed(true);
+    typed.feed(c.typed);
+    if (c.finished) typed.finish();
+    EXPECT_EQ(typed.take_alone('?'), c.taken);
+    EXPECT_EQ(keys(typed), c.left);
+  }
+  // A line a read has begun is the game's.
+  TypedLines typed(true);
+  typed.feed("?\n");
+  ASSERT_TRUE(typed.next_key());
+  EXPECT_FALSE(typed.take_alone('?'));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Plays the game on the headless console with typed keys and prints, as JSON, what the page
 // must show for the same keys and calendar second: the screen at every key read and at the
 // exit, the tones, the time the game spent in delays before each read, the lines the page
-// reads aloud (and how many of them before each read), and the raster's own font and palette
+// reads aloud, as it says them (and how many of them before each read), and the raster's own font and palette
 // to decode the page's canvas with.
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "console/line_text.h"
 #include "console/palette.h"
 #include "console/raster.h"
+#include "console/spoken.h"
 #include "deck/nodo.h"
 #include "support/listener.h"
 #include "support/scripted_game.h"
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
   testing_support::play_scripted(listener);
   std::string lines;
   for (const std::string& line : listener.lines)
-    lines += (lines.empty() ? "" : ",\n") + quoted(con::cp437_to_utf8(line));
+    lines += (lines.empty() ? "" : ",\n") + quoted(con::spoken(line, true));
   std::size_t read = 0;  // the key reads so far, each with the lines heard before it
 
   std::string waits, tones, exit;

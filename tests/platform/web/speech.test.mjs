@@ -49,7 +49,7 @@ test('the page is in Spanish, and every control has a Spanish name', async () =>
   assert.deepEqual(named('button').sort(), ['Enter: confirma la respuesta', 'Jugar otra vez',
     'Pantalla completa', 'Tecla 1', 'Tecla 2', 'Tecla 3']);
   assert.deepEqual(named('switch'), ['Leer el juego en voz alta (lector de pantalla)']);
-  assert.deepEqual(named('application'), ['BLACK JACK: escribe cada respuesta y pulsa Enter']);
+  assert.deepEqual(named('application'), ['BLACK JACK: escribe cada respuesta y pulsa Enter (con el lector, ? repite la mesa)']);
   assert.deepEqual(named('image'), ['Pantalla del juego']);
   assert.deepEqual(named('group'), ['Teclado del juego']);
   const log = nodes.filter((n) => n.role === 'log');
@@ -94,7 +94,7 @@ test('over a whole game every line is read once, in order, before its prompt', a
   assert.deepEqual(heard, want.lines, 'each line once, in the order the game says it');
   assert.ok(lines.length <= 40, `the region keeps ${lines.length} lines`);
   assert.deepEqual(lines, want.lines.slice(-lines.length), 'the newest last');
-  assert.ok(want.lines.includes('Tu carta: Q de picas') && want.lines.includes('-> TU GANAS!!!'));
+  assert.ok(want.lines.includes('Tu carta: Q de picas') && want.lines.includes('TU GANAS!!!'));
   // The accessibility tree carries the region's lines, the newest last, their runs of blanks
   // read as one as everywhere on a page.
   const nodes = await accessible();
@@ -112,7 +112,7 @@ test('the page remembers the switch, and turned off it reads nothing more', asyn
   assert.deepEqual((await region()).lines, want.lines.slice(0, want.waits[0].heard));
   await game.page.$eval('#speech', (s) => s.click());
   assert.equal(await game.page.$eval('#speech', (s) => s.checked), false);
-  await game.key('k');
+  await game.key('?');  // with the switch off, the game's own key as before
   await game.until(['line'], 2);
   assert.deepEqual((await region()).lines, want.lines.slice(0, want.waits[0].heard),
     'nothing added once off');

@@ -18,7 +18,10 @@ SDL_Keysym keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode code = S
 }
 
 std::string describe(const KeyDown& d) {
-  std::string s = d.command == Command::Quit ? "quit" : d.command == Command::ToggleFullscreen ? "full" : "";
+  std::string s = d.command == Command::Quit               ? "quit"
+                  : d.command == Command::ToggleFullscreen ? "full"
+                  : d.command == Command::ToggleSound      ? "sound"
+                                                           : "";
   if (d.key) s += d.key->kind == Key::Kind::Special ? "special" : "char " + std::to_string(d.key->ch);
   return s.empty() ? "nothing" : s;
 }
@@ -43,6 +46,8 @@ TEST(KeyDown, MeansWhatTheTerminalsKeysMean) {
       {"Alt+keypad Enter", keysym(SDLK_KP_ENTER, KMOD_RALT), "full"},
       {"an arrow", keysym(SDLK_UP), "special"},
       {"F1", keysym(SDLK_F1), "special"},
+      {"F2 turns the sound off and on, and is no key of the game's", keysym(SDLK_F2), "sound"},
+      {"F2 with a modifier too", keysym(SDLK_F2, KMOD_LSHIFT), "sound"},
       {"Delete", keysym(SDLK_DELETE), "special"},
       {"Home", keysym(SDLK_HOME), "special"},
       {"keypad 1 without Num Lock", keysym(SDLK_KP_1, KMOD_NONE, SDL_SCANCODE_KP_1), "special"},
