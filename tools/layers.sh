@@ -16,7 +16,8 @@ declare -A may=(
   [screen]="$game_below"
   [rules]="screen $game_below"
   [game]="rules screen $game_below"
-  [platform/sdl_audio]="console"
+  [platform/native]="console"
+  [platform/sdl_audio]="console platform/native"
   [app]="*"
 )
 # The deliberate exceptions of the game's own call tree: file -> header it may include.
@@ -39,7 +40,7 @@ while IFS= read -r -d '' file; do
   allowed=${may[$from]-}
   if [[ -z ${may[$from]+x} ]]; then
     case $from in
-      platform/*) allowed="console platform/sdl_audio" ;;
+      platform/*) allowed="console platform/native platform/sdl_audio" ;;
       *) echo "layers: $rel: the folder $from has no place in the layers" >&2; failed=1; continue ;;
     esac
   fi

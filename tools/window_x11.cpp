@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/pacing.h"
+#include "platform/native/clock.h"
 #include "console/raster.h"
 #include "platform/window/scaler.h"
 
@@ -97,7 +97,7 @@ int record(Display* display, const char* title) {
     XNextEvent(display, &event);
     if (event.type == DestroyNotify && window != 0 && event.xdestroywindow.window == window) return 0;
     if (event.type != event_base + XDamageNotify) continue;
-    const std::int64_t now = con::monotonic_ns();
+    const std::int64_t now = con::native::monotonic_ns();
     XDamageSubtract(display, damage, None, None);
     if (window == 0) window = find_titled(display, root, title);
     if (window == 0) continue;

@@ -7,9 +7,10 @@
 #include "app/options.h"
 #include "app/platforms.h"
 #include "console/console.h"
-#include "console/standard_fds.h"
 #include "game/juego.h"
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/error_line.h"
+#include "platform/native/exit_guard.h"
+#include "platform/native/standard_fds.h"
 
 #ifndef BLACKJACK_VERSION
 #define BLACKJACK_VERSION "0"
@@ -17,7 +18,7 @@
 
 int main(int argc, char** argv) {
   con::ExitGuard::install_last_handler();
-  con::open_missing_standard_fds();
+  con::native::open_missing_standard_fds();
   const con::Platforms list = con::platforms();
   // argc is 0 when the program is started with no name at all.
   const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::unique_ptr<con::Device> device = platform.start(options.settings, error);
   if (!device) {
-    std::fprintf(stderr, "blackjack: %s\n", error.c_str());
+    con::native::tell(error);
     return 1;
   }
   con::attach(*device);

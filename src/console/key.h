@@ -15,6 +15,7 @@ inline constexpr std::uint8_t kLineFeed = 0x0A;
 inline constexpr std::uint8_t kCarriageReturn = 0x0D;
 inline constexpr std::uint8_t kEnter = kCarriageReturn;  // the key, as a terminal sends it
 inline constexpr std::uint8_t kEscape = 0x1B;
+inline constexpr std::uint8_t kDelete = 0x7F;  // what most terminals send for Backspace
 
 struct Key {
   enum class Kind : std::uint8_t {

@@ -2,17 +2,9 @@
 // Deadlines of consecutive delays on one monotonic timeline.
 #include "console/pacing.h"
 
-#include <time.h>
-
 #include <algorithm>
 
 namespace con {
-
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 std::int64_t Pacing::next_deadline(std::int64_t now_ns, int ms) {
   if (chained_) now_ns = std::max(now_ns, last_deadline_ns_);

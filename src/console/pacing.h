@@ -8,9 +8,6 @@
 
 namespace con {
 
-// Nanoseconds on the system's monotonic clock, the one the deadlines of native devices run on.
-std::int64_t monotonic_ns();
-
 class Pacing {
  public:
   // Further behind than this (the game was stopped, the machine was busy) the timeline

@@ -43,7 +43,11 @@ void Session::delay(int ms) {
   if (first) show(false);
   std::int64_t deadline = pacing_.next_deadline(device_.monotonic_ns(), ms);
   if (!first) show(false);
-  // Waited once even when the deadline has passed: a device sees its events at every delay.
+  // Asked once even when the deadline has passed, so that every delay reaches the device:
+  // the headless one's timeline has each (those of 0 ms too), and the line edition and the
+  // page say the lines written before it. A device whose deadline is gone comes back at
+  // once without looking at its input: keys and signals wait for the next wait that has
+  // time left, or for the next read.
   for (;;) {
     deadline += await({Awaiting::Time, deadline, next_phase_ns()}).stood_still_ns;
     show(false);

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "console/key.h"
 #include "console/spoken.h"
 
 namespace con {
@@ -19,7 +20,9 @@ bool blank(char ch) { return ch == ' ' || ch == '\0' || ch == '\xFF'; }
 
 // The grid acts on these instead of showing them: the cursor moves (or the bell rings), so
 // whatever follows is elsewhere.
-bool control(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+bool control(std::uint8_t ch) {
+  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
+}
 
 // What a pause for any key says when the game's last line does not say it.
 constexpr const char* kCue = "Pulsa Enter para seguir.";
@@ -34,9 +37,9 @@ void advance(int& x, int& y, std::size_t characters) {
   }
 }
 void move(int& x, int& y, std::uint8_t control) {
-  if (control == 10) ++y;
-  if (control == 13) x = 1;
-  if (control == 8 && x > 1) --x;
+  if (control == kLineFeed) ++y;
+  if (control == kCarriageReturn) x = 1;
+  if (control == kBackspace && x > 1) --x;
 }
 
 std::string trimmed(std::string_view text) {

@@ -46,7 +46,8 @@ class Transcript {
   std::vector<std::string> recap(const Grid& screen);
   void reset();
   // Whether anything is taken down; while off, writes, announcements and answers are
-  // dropped at once. On until the console attaches a device that does not listen.
+  // dropped at once. Each attach of a device sets it from the device's traits (on only for
+  // one that listens); on before any, for the tests of the transcript alone.
   void listen(bool on) { listening_ = on; }
   bool listening() const { return listening_; }
 

@@ -19,7 +19,9 @@ import termios
 import fcntl
 import time
 
-CSI = re.compile(rb"\x1b\[([0-9;?>]*)([@-~])")
+# A control sequence as a terminal parses it: parameters, intermediate bytes (the "$" of
+# DECRQM, which this terminal does not answer), the final byte.
+CSI = re.compile(rb"\x1b\[([0-9;?>]*)[ -/]*([@-~])")
 DA_ANSWER = b"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
 
 

@@ -13,6 +13,7 @@
 #include <cwchar>
 
 #include "console/cp437.h"
+#include "platform/terminal/frame_sink.h"
 #include "platform/terminal/notice.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/screen_diff.h"
@@ -26,14 +27,15 @@ const std::vector<Kind>& terminal_kinds() {
   static const std::vector<Kind> kinds = {
       {"256 colours, VGA palette", "xterm-256color", true, true, Palette::Cube},
       {"256 colours under tmux, VGA palette", "tmux-256color", true, true, Palette::Cube},
-      {"direct colour", "xterm-direct", true, true, Palette::Direct, 8},
+      {"direct colour, synchronized output", "xterm-direct", true, true, Palette::Direct, 8, true},
       {"16 colours (the terminal's palette)", "xterm-256color", true, false, Palette::Sixteen},
       {"direct colour, the terminal's palette", "xterm-direct", true, false, Palette::Eight},
       {"8 colours, bold for bright", "xterm", true, true, Palette::Eight},
       {"8 colours under screen", "screen", true, true, Palette::Eight},
       {"Linux console", "linux", true, true, Palette::Eight},
       {"monochrome", "vt100", true, true, Palette::None},
-      {"256 colours, stand-ins", "xterm-256color", false, true, Palette::Cube},
+      {"256 colours, stand-ins, synchronized output", "xterm-256color", false, true, Palette::Cube,
+       8, true},
       {"screen, stand-ins", "screen", false, true, Palette::Eight},
       {"Linux console, stand-ins", "linux", false, true, Palette::Eight},
       {"monochrome, stand-ins", "vt100", false, true, Palette::None},
@@ -78,6 +80,7 @@ RendererCheck::RendererCheck(const Kind& kind, int cols, int rows)
   con::term::Renderer::Setup setup;
   setup.unicode = kind.unicode;
   setup.vga = kind.vga;
+  setup.synchronized = kind.synchronized;
   setup.term = kind.term;
   setup.size = [r = renderer_.get()] { return std::optional(r->size); };
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -217,8 +220,23 @@ bool RendererCheck::draw(const con::Grid& grid, bool cursor) {
     const std::vector<con::Cell> notice = con::term::notice_cells(cols_, rows_);
     note_sent(notice.data(), static_cast<int>(notice.size()) - (cols_ == 1 ? 1 : 0));
   } else if (!small) {
-    for (const con::term::Stretch& st : sent_.next(grid, rows_))
+    const auto stretches = sent_.next(grid, rows_);
+    for (const con::term::Stretch& st : stretches)
       note_sent(sent_.row(st.row) + st.col, st.count);
+    // Synchronized output only where the terminal has it, and there around every frame
+    // that changes two rows or more.
+    const std::string_view begin = con::term::kSyncBegin;
+    const std::string_view end = con::term::kSyncEnd;
+    const bool wrapped = frame.size() >= begin.size() + end.size() &&
+                         frame.substr(0, begin.size()) == begin &&
+                         frame.substr(frame.size() - end.size()) == end;
+    const bool marked = frame.find("\x1b[?2026") != std::string_view::npos;
+    if (kind_.synchronized ? (stretches.size() > 1 && !wrapped) || (marked && !wrapped) : marked) {
+      failure_ = std::string(kind_.name) + " (" + kind_.term + "): frame " +
+                 std::to_string(frames_) + " changes " + std::to_string(stretches.size()) +
+                 " rows and is " + (wrapped ? "" : "not ") + "wrapped in synchronized output";
+      return false;
+    }
   }
   notice_sent_ = small;
 

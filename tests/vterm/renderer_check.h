@@ -27,6 +27,7 @@ struct Kind {
   bool vga;          // the VGA palette asked for (else the terminal's own colours)
   con::term::Palette palette;  // what the terminal must get
   int indexed = 8;             // on direct colour: how many low numbers are indexed
+  bool synchronized = false;   // the terminal said it has synchronized output
 };
 
 // Every kind of terminal the game supports.

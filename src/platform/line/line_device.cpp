@@ -3,25 +3,25 @@
 // read meanwhile, the speaker, Ctrl-Z.
 #include "platform/line/line_device.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "console/line_text.h"
-#include "console/pacing.h"
 #include "console/spoken.h"
 #include "console/transcript.h"
 #include "platform/line/typed_lines.h"
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/clock.h"
+#include "platform/native/error_line.h"
+#include "platform/native/exit_guard.h"
+#include "platform/native/input_wait.h"
+#include "platform/native/locale.h"
+#include "platform/native/quiet_stderr.h"
+#include "platform/native/self_pipe.h"
+#include "platform/native/undo_stack.h"
+#include "platform/native/write_all.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 
 namespace con {
@@ -35,24 +35,9 @@ constexpr int kOutputFd = STDOUT_FILENO;
 // the game stops: stopped in the middle of a tone, the sound device would go on with it.
 // Every other signal keeps its own action: the terminal's modes are never changed, so
 // nothing needs giving back, and the sound ends with the process.
-int g_signal_pipe[2] = {-1, -1};
+native::SelfPipe g_signal_pipe;
 
-void note_signal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
-  errno = saved;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+void note_signal(int) { g_signal_pipe.note(1); }
 
 }  // namespace
 
@@ -65,9 +50,9 @@ struct LineDevice::Impl {
   bool interrupted = false;  // stopped by Ctrl-Z since the last wait
   std::string exit_note;
   int stderr_copy = -1;        // standard error while the sound libraries' is /dev/null
-  bool tstp_caught = false;    // false: Ctrl-Z was ignored at start, and stays so
   struct sigaction old_tstp {};
   struct sigaction old_pipe {};
+  native::UndoStack undo;  // what start-up changed, each with its way back
   const Grid* shown = nullptr;  // the screen as the session last presented it
 
   // The lines the game wrote since the last blocking point, out before it blocks.
@@ -82,7 +67,7 @@ struct LineDevice::Impl {
       out += spoken(line, utf8);
       out += '\n';
     }
-    if (!out.empty() && !write_all(kOutputFd, out))
+    if (!out.empty() && !native::write_all(kOutputFd, out))
       fail(std::string("no se puede escribir la salida: ") + std::strerror(errno != 0 ? errno : EIO));
   }
 
@@ -101,10 +86,8 @@ struct LineDevice::Impl {
 };
 
 void LineDevice::Impl::pump(std::int64_t timeout_ns) {
-  pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-  timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000),
-                   static_cast<long>(timeout_ns % 1'000'000'000)};
-  const int ready = ::ppoll(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
+  pollfd fds[2] = {{typed.finished() ? -1 : kInputFd, POLLIN, 0}, {g_signal_pipe.read_fd(), POLLIN, 0}};
+  const int ready = native::wait_for_input(fds, 2, timeout_ns);
   if (ready < 0) {
     // EINTR: a signal, noted in the pipe for the next round. Any other error would come
     // back at once on every round.
@@ -112,12 +95,10 @@ void LineDevice::Impl::pump(std::int64_t timeout_ns) {
     fail(std::string("no se puede esperar a la entrada: ") + std::strerror(errno));
   }
   if (fds[1].revents & POLLIN) {
-    char noted[64];
-    while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
-    }
+    g_signal_pipe.take();
     suspend();
   }
-  if (!typed.finished() && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+  if (!typed.finished() && native::readable(fds[0])) read_input();
 }
 
 void LineDevice::Impl::read_input() {
@@ -139,9 +120,7 @@ void LineDevice::Impl::suspend() {
   ::raise(SIGTSTP);  // the game stands here until it is continued
   catch_tstp();
   // A second Ctrl-Z typed before the first one took effect is the same one.
-  char noted[64];
-  while (::read(g_signal_pipe[0], noted, sizeof noted) > 0) {
-  }
+  g_signal_pipe.take();
   speaker.set(hz);
   interrupted = true;
 }
@@ -156,23 +135,12 @@ void LineDevice::Impl::catch_tstp() {
 void LineDevice::Impl::leave() {
   if (!running) return;
   running = false;
-  speaker.set(0);
-  guard.close(speaker);
-  if (stderr_copy >= 0) {
-    ::dup2(stderr_copy, STDERR_FILENO);
-    ::close(stderr_copy);
-    stderr_copy = -1;
-  }
-  if (tstp_caught) ::sigaction(SIGTSTP, &old_tstp, nullptr);
-  ::sigaction(SIGPIPE, &old_pipe, nullptr);
+  undo.undo_all();
 }
 
 void LineDevice::Impl::end(int status) {
   leave();
-  if (!exit_note.empty()) {
-    const std::string line = "blackjack: " + exit_note + "\n";
-    write_all(STDERR_FILENO, line);
-  }
+  if (!exit_note.empty()) native::tell(exit_note);
   guard.leave(status);
 }
 
@@ -183,36 +151,33 @@ LineDevice::~LineDevice() { impl_->leave(); }
 bool LineDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  if (g_signal_pipe[0] < 0 && ::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("no se puede crear una tuberia: ") + std::strerror(errno);
-    return false;
-  }
+  if (!g_signal_pipe.open(error)) return false;
   // The lines go out in the locale's characters; without UTF-8, in ASCII stand-ins. Nothing
   // is asked of a terminal: the line edition sends it no escape sequence at all.
-  std::setlocale(LC_ALL, "");
-  d.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  d.utf8 = native::use_user_locale();
   d.typed = line::TypedLines(d.utf8);
 
   // Every write checks for errors: a reader gone, or a sound server gone, is an EPIPE then.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &d.old_pipe);
+  d.undo.push([&d] { ::sigaction(SIGPIPE, &d.old_pipe, nullptr); });
   ::sigaction(SIGTSTP, nullptr, &d.old_tstp);
-  d.tstp_caught = d.old_tstp.sa_handler != SIG_IGN;  // a shell without job control ignores it
-  if (d.tstp_caught) d.catch_tstp();
+  if (d.old_tstp.sa_handler != SIG_IGN) {  // a shell without job control ignores it
+    d.catch_tstp();
+    d.undo.push([&d] { ::sigaction(SIGTSTP, &d.old_tstp, nullptr); });
+  }
 
   // The sound libraries write to standard error; on a terminal that would be read out with
   // the game's lines.
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    d.stderr_copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (d.stderr_copy >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
+  d.stderr_copy = native::silence_stderr();
+  d.undo.push([&d] { native::restore_stderr(d.stderr_copy); });
   sigset_t blocked;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
   d.speaker.start(blocked);
+  d.undo.push([&d] { close_speaker(d.speaker, d.guard); });
+  d.undo.push([&d] { d.speaker.set(0); });
   // A terminal's Ctrl-C ends the game at once, also during the long animations.
   transcript().pause_hint("Ctrl-C termina el juego.");
   d.running = true;
@@ -238,7 +203,7 @@ void LineDevice::wait(const Wait& wait, Wake& wake) {
   d.say();
   if (wait.what == Awaiting::Time) {
     for (;;) {
-      const std::int64_t left_ns = wait.until_ns - con::monotonic_ns();
+      const std::int64_t left_ns = wait.until_ns - native::monotonic_ns();
       if (left_ns <= 0) break;
       d.pump(left_ns);
     }
@@ -267,9 +232,9 @@ void LineDevice::wait(const Wait& wait, Wake& wake) {
   d.interrupted = false;
 }
 
-std::int64_t LineDevice::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t LineDevice::monotonic_ns() { return native::monotonic_ns(); }
 
-std::int64_t LineDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t LineDevice::calendar_seconds() { return native::calendar_seconds(); }
 
 void LineDevice::tone(int hz, std::int64_t /*at_ns*/) { impl_->speaker.set(hz); }
 

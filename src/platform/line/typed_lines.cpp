@@ -4,22 +4,18 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace con::line {
 
 namespace {
 
-constexpr std::uint8_t kEnter = '\r';
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kDelete = 0x7F;  // what most terminals send for Backspace
-constexpr std::uint8_t kTab = '\t';
-
 // One byte of a line below 0x80: the characters and the two editing controls a line may
 // carry; every other control is left out (a Ctrl-D inside a line of a file is no end).
 std::optional<Key> ascii_key(std::uint8_t b) {
   if (b == kBackspace || b == kDelete) return Key::character(kBackspace);
-  if (b == kTab || (b >= 0x20 && b < 0x7F)) return Key::character(b);
+  if (b == kTab) return Key::character(b);
+  if (const auto ch = utf8::typed_character(b)) return Key::character(*ch);
   return std::nullopt;
 }
 
@@ -38,24 +34,11 @@ std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
       ++i;
       continue;
     }
-    const int length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) {
-      ++i;
-      continue;
-    }
-    char32_t c = lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      c = c << 6 | (next & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (const auto code = cp437_from_unicode(c)) keys.push_back(Key::character(*code));
+    // A line is whole: a character cut short at its end is as broken as any other.
+    const utf8::Decoded d = utf8::decode(bytes.substr(i));
+    i += d.length;
+    if (d.kind != utf8::Decoded::Kind::Char) continue;
+    if (const auto code = utf8::typed_character(d.c)) keys.push_back(Key::character(*code));
   }
   return keys;
 }

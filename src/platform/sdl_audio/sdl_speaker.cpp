@@ -3,15 +3,9 @@
 #include "platform/sdl_audio/sdl_speaker.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -21,6 +15,8 @@
 #include <thread>
 
 #include "console/tone.h"
+#include "platform/native/counter.h"
+#include "platform/native/library.h"
 #include "platform/sdl_audio/sdl_hints.h"
 
 namespace con {
@@ -34,23 +30,17 @@ struct SdlSpeaker::Shared {
   // While the speaker is silent the audio thread sleeps in a read of this counter, so that
   // a game waiting for a key costs no CPU at all (audio drivers otherwise wake up for every
   // buffer). Not a condition variable: libfaketime, which the tests run under, wraps those.
-  int wake_fd = ::eventfd(0, EFD_CLOEXEC);
+  int wake_fd = native::counter_open();
   std::atomic<bool> closing{false};
 
-  void wake() const {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_fd, &one, sizeof one);
-  }
+  void wake() const { native::counter_add(wake_fd); }
   void sleep_while_silent() const {
-    std::uint64_t count = 0;
     while (hz.get() <= 0 && !closing.load()) {
       if (wake_fd < 0) return;  // no counter: silence is then written, as without a device
-      if (::read(wake_fd, &count, sizeof count) < 0 && errno != EINTR) return;
+      if (!native::counter_take(wake_fd)) return;
     }
   }
-  ~Shared() {
-    if (wake_fd >= 0) ::close(wake_fd);
-  }
+  ~Shared() { native::counter_close(wake_fd); }
 
   std::mutex mutex;  // guards what follows, between the opener and stop()
   bool stopping = false;
@@ -92,9 +82,8 @@ void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 void silence_alsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (alsa == nullptr) return;
-  if (auto* set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+  if (auto* set = reinterpret_cast<int (*)(Handler)>(
+          native::library_symbol("libasound.so.2", "snd_lib_error_set_handler")))
     set(ignore_alsa_error);
 }
 
@@ -175,38 +164,34 @@ constexpr int kCloseWaitMs = 500;
 
 // Closes `device` in a detached thread; true when that was done within the wait.
 bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
-  const int done = ::eventfd(0, EFD_CLOEXEC);
+  const int done = native::counter_open();
   if (done < 0) return false;  // no way to bound the wait: the device is left open
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   // The descriptor is the closer's to close once it is done: the wait may give up first.
-  const int mine = ::fcntl(done, F_DUPFD_CLOEXEC, 3);
+  const int mine = native::counter_share(done);
   bool closing = true;
   try {
     std::thread([device, done] {
       SDL_CloseAudioDevice(device);
       quit_audio();
       SDL_TLSCleanup();
-      const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t n = ::write(done, &one, sizeof one);
-      ::close(done);
+      native::counter_add(done);
+      native::counter_close(done);
     }).detach();
   } catch (const std::system_error&) {
     closing = false;  // no thread to close it in: the device is left open, as if stuck
-    ::close(done);
+    native::counter_close(done);
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (!closing) {
-    if (mine >= 0) ::close(mine);
+    native::counter_close(mine);
     return false;
   }
   if (mine < 0) return false;
-  pollfd wait{mine, POLLIN, 0};
-  int ready;
-  while ((ready = ::poll(&wait, 1, kCloseWaitMs)) < 0 && errno == EINTR) {
-  }
-  ::close(mine);
-  return ready > 0;
+  const bool closed = native::counter_within(mine, kCloseWaitMs);
+  native::counter_close(mine);
+  return closed;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/native/exit_guard.h"
+
 namespace con {
 
 class SdlSpeaker {
@@ -45,5 +47,12 @@ class SdlSpeaker {
   bool closed_ = true;
   sigset_t blocked_{};  // as given to start(), for the thread that closes the device too
 };
+
+// The way back closes the speaker and tells the guard whether it closed in time and why it
+// could not start, if it could not.
+inline void close_speaker(SdlSpeaker& speaker, ExitGuard& guard) {
+  const bool in_time = speaker.stop();
+  guard.closed_sound(in_time, speaker.failure());
+}
 
 }  // namespace con

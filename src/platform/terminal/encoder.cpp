@@ -102,11 +102,40 @@ Encoder::Encoder(const Capabilities& caps, FillParameters fill_parameters)
     break;
   }
   reset_ends_line_drawing_ = !caps_.rmacs.empty() && sgr0.find(caps_.rmacs) != std::string::npos;
+
+  // rep filled for a letter: "x" and the CSI sequence of the count less one, as xterm's.
+  repeats_any_character_ = !caps_.rep.empty() && fill(caps_.rep, 'x', 5) == "x\x1b[4b";
+
+  // civis as one private mode reset (Esc [ ? n l), whose set (Esc [ ? n h) is in cnorm.
+  show_again_ = caps_.cnorm;
+  const std::string& civis = caps_.civis;
+  if (civis.size() > 4 && civis.compare(0, 3, "\x1b[?") == 0 && civis.back() == 'l' &&
+      std::all_of(civis.begin() + 3, civis.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
+    std::string show = civis;
+    show.back() = 'h';
+    if (caps_.cnorm.find(show) != std::string::npos) show_again_ = show;
+  }
 }
 
 std::string Encoder::fill(const std::string& cap, int p1, int p2) const {
   if (cap.empty()) return {};
   return without_padding(fill_(cap, p1, p2));
+}
+
+bool Encoder::can_repeat(const TerminalCell& cell) const {
+  return !caps_.rep.empty() && (cell.size == 1 || repeats_any_character_);
+}
+
+// `text` and the same n - 1 times more, as a repeat; empty where the terminal has none for it.
+std::string Encoder::repeat(std::string_view text, int n) const {
+  if (caps_.rep.empty() || n < 2) return {};
+  if (text.size() == 1) return fill(caps_.rep, static_cast<unsigned char>(text[0]), n);
+  if (!repeats_any_character_) return {};
+  std::string r(text);
+  r += "\x1b[";
+  r += std::to_string(n - 1);
+  r += 'b';
+  return r;
 }
 
 const std::string& Encoder::stepped(Step step, int n) const {
@@ -306,12 +335,8 @@ void Encoder::send_text(State& s, std::string& out, std::span<const TerminalCell
     set_pen(s, out, c);
     set_line_drawing(s, out, c.line_drawing);
     const std::string_view text = text_of(c);
-    // rep takes its character as one byte: a character of several bytes is sent n times,
-    // as terminals differ in what they repeat after one.
-    const std::string again = n > 1 && text.size() == 1
-                                  ? fill(caps_.rep, static_cast<unsigned char>(text[0]), n)
-                                  : std::string();
-    if (!again.empty() && again.size() < static_cast<std::size_t>(n)) {
+    const std::string again = repeat(text, n);
+    if (!again.empty() && again.size() < text.size() * static_cast<std::size_t>(n)) {
       out += again;
     } else {
       for (int i = 0; i < n; ++i) out += text;
@@ -332,7 +357,7 @@ int Encoder::put_run(int row, std::span<const TerminalCell> cells, int x, int la
   // Sent as text, those that stay are worth taking in only where a repeat covers them; else
   // the run ends at the first that stays, and whether to move over it is decided by its bytes.
   int text_end = e;
-  if (caps_.rep.empty() || c.size != 1) {
+  if (!can_repeat(c)) {
     text_end = x;
     while (text_end < e && cells[static_cast<std::size_t>(text_end) + 1].changed) ++text_end;
   }
@@ -509,8 +534,9 @@ void Encoder::put_row(int row, std::span<const TerminalCell> cells, int first, i
 void Encoder::show_cursor(int row, int col) {
   move(st_, out_, row, col);
   if (st_.cursor_shown != Known::Yes) {
-    out_ += caps_.cnorm;
+    out_ += st_.cursor_normal ? show_again_ : caps_.cnorm;
     st_.cursor_shown = Known::Yes;
+    st_.cursor_normal = true;
   }
 }
 

@@ -94,6 +94,7 @@ class Encoder {
     bool pen_known = false;
     Known line_drawing = Known::Unknown;
     Known cursor_shown = Known::Unknown;
+    bool cursor_normal = false;  // cnorm was sent in full: its other parts are in force
   };
 
   // Each way of moving a number of steps, with its strings filled in once per number.
@@ -101,6 +102,8 @@ class Encoder {
 
   const std::string& stepped(Step step, int n) const;
   std::string fill(const std::string& cap, int p1, int p2 = 0) const;
+  bool can_repeat(const TerminalCell& cell) const;
+  std::string repeat(std::string_view text, int n) const;
   std::string vertical(int from, int to, bool& ok) const;
   std::string horizontal(int from, int to, bool& ok) const;
   std::string shortest_move(const State& s, int row, int col) const;
@@ -126,6 +129,13 @@ class Encoder {
   std::string reset_params_;  // that sequence's parameters, "0" where it has none
   std::string reset_rest_;    // the rest: rmacs or nothing
   bool reset_ends_line_drawing_ = false;
+  // rep is ECMA-48's REP, the character and then Esc [ n-1 b: the terminal repeats the last
+  // character it drew, whatever its bytes, so a character of several bytes is repeated too.
+  bool repeats_any_character_ = false;
+  // What shows the cursor again after civis once cnorm was sent in full: the one part of
+  // cnorm that undoes civis (xterm's cnorm also stops the cursor blinking, 13 bytes where
+  // this is 6), or cnorm itself.
+  std::string show_again_;
   mutable std::array<std::vector<std::string>, kSteps> steps_;
 
   State st_;

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/write_all.h"
+#include "platform/native/write_all.h"
 
 namespace con::term {
 
@@ -46,24 +46,25 @@ bool FrameSink::open(std::string& error) {
   return true;
 }
 
-bool FrameSink::send(int fd) {
+bool FrameSink::send(int fd, bool synchronized) {
   frame_.clear();
   if (file_ == nullptr) return false;
   std::fflush(file_);
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || st.st_size <= 0) return false;
   const auto size = static_cast<std::size_t>(st.st_size);
-  frame_.assign(kSyncBegin);
-  frame_.resize(kSyncBegin.size() + size);
-  const ssize_t got = ::pread(fd_, frame_.data() + kSyncBegin.size(), size, 0);
+  const std::string_view begin = synchronized ? kSyncBegin : std::string_view();
+  frame_.assign(begin);
+  frame_.resize(begin.size() + size);
+  const ssize_t got = ::pread(fd_, frame_.data() + begin.size(), size, 0);
   truncate();
   if (got <= 0) {
     frame_.clear();
     return false;
   }
-  frame_.resize(kSyncBegin.size() + static_cast<std::size_t>(got));
-  frame_.append(kSyncEnd);
-  write_all(fd, frame_.data(), frame_.size());
+  frame_.resize(begin.size() + static_cast<std::size_t>(got));
+  if (synchronized) frame_.append(kSyncEnd);
+  native::write_all(fd, frame_.data(), frame_.size());
   return true;
 }
 

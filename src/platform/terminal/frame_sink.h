@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where a frame is written: a memory file, sent to the terminal as one write wrapped in
-// synchronized output, so a terminal never shows half a frame and a slow link gets one packet.
+// Where a frame is written: a memory file, sent to the terminal as one write, so a slow link
+// gets one packet; wrapped in synchronized output where asked, so a terminal that has it
+// never shows half a frame.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +11,8 @@
 namespace con::term {
 
 // DEC private mode 2026: the terminal shows the frame when it is complete. Terminals without
-// it ignore both.
+// it should ignore both, but they are 16 bytes a frame: they go only to a terminal that
+// says it has the mode (sync_probe.h).
 inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
@@ -25,9 +27,9 @@ class FrameSink {
   bool open(std::string& error);
   // The stream a frame is written to (null before open).
   std::FILE* file() const { return file_; }
-  // Sends what was written since the last send or discard to `fd`, between kSyncBegin and
-  // kSyncEnd, in one write. False when nothing had been written.
-  bool send(int fd);
+  // Sends what was written since the last send or discard to `fd` in one write, between
+  // kSyncBegin and kSyncEnd when `synchronized`. False when nothing had been written.
+  bool send(int fd, bool synchronized);
   // What the last send wrote, empty when it wrote nothing.
   std::string_view last() const { return frame_; }
   // Drops what was written since the last send.

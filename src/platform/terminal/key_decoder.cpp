@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace con::term {
 
@@ -50,7 +50,6 @@ std::optional<std::uint8_t> keypad_character(std::uint8_t final) {
 }
 constexpr std::string_view kX10Mouse = "\x1b[M";
 
-bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool is_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
@@ -186,7 +185,7 @@ std::optional<std::size_t> KeyDecoder::string_at(std::size_t i, bool expired) {
 KeyDecoder::Step KeyDecoder::step_at(std::size_t i, bool expired) const {
   const auto b = static_cast<std::uint8_t>(held_[i]);
   if (b == kEscape) return escape_at(i, expired);
-  if (b < 0x20 || b == 0x7F) return control(b);
+  if (b < 0x20 || b == kDelete) return control(b);
   if (b < 0x80) return {Step::Kind::Key, 1, Key::character(b)};
   if (utf8_) return utf8_at(i, expired);
   if (b == kCsi) return control_sequence_at(i, 1, expired);
@@ -201,7 +200,8 @@ KeyDecoder::Step KeyDecoder::step_at(std::size_t i, bool expired) const {
     }
     return expired ? Step{Step::Kind::Skip, 1} : Step{Step::Kind::Incomplete};
   }
-  if (auto ch = cp437_from_unicode(b)) return {Step::Kind::Key, 1, Key::character(*ch)};
+  // ISO 8859-1: the byte is the character.
+  if (auto ch = utf8::typed_character(b)) return {Step::Kind::Key, 1, Key::character(*ch)};
   return {Step::Kind::Skip, 1};
 }
 
@@ -210,7 +210,7 @@ KeyDecoder::Step KeyDecoder::control(std::uint8_t byte) {
     case kCarriageReturn:
     case kLineFeed:
       return {Step::Kind::Key, 1, Key::character(kEnter)};
-    case 0x7F:  // what most terminals send for Backspace
+    case kDelete:  // what most terminals send for Backspace
     case kBackspace:
       return {Step::Kind::Key, 1, Key::character(kBackspace)};
     default:
@@ -310,36 +310,19 @@ KeyDecoder::Step KeyDecoder::control_sequence_at(std::size_t i, std::size_t para
 }
 
 KeyDecoder::Step KeyDecoder::utf8_at(std::size_t i, bool expired) const {
-  const auto lead = static_cast<std::uint8_t>(held_[i]);
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    return {Step::Kind::Skip, 1};  // a stray continuation byte or no lead byte at all
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (i + k >= held_.size()) {
+  const utf8::Decoded d = utf8::decode(std::string_view(held_).substr(i));
+  switch (d.kind) {
+    case utf8::Decoded::Kind::Incomplete:
       // The rest may still come; if it never does, the broken start is dropped.
-      return expired ? Step{Step::Kind::Skip, k} : Step{Step::Kind::Incomplete};
-    }
-    const auto b = static_cast<std::uint8_t>(held_[i + k]);
-    if (!is_continuation(b)) return {Step::Kind::Skip, k};  // the new byte starts afresh
-    c = (c << 6) | (b & 0x3F);
+      return expired ? Step{Step::Kind::Skip, d.length} : Step{Step::Kind::Incomplete};
+    case utf8::Decoded::Kind::Invalid:
+      return {Step::Kind::Skip, d.length};
+    case utf8::Decoded::Kind::Char:
+      break;
   }
-  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = c >= least[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-  if (valid && c >= 0xA0) {  // U+0080-U+009F are controls, never typed
-    if (auto ch = cp437_from_unicode(c)) return {Step::Kind::Key, length, Key::character(*ch)};
-  }
-  return {Step::Kind::Skip, length};
+  // The C1 controls (U+0080-U+009F) are never typed, nor what the code page lacks.
+  if (auto ch = utf8::typed_character(d.c)) return {Step::Kind::Key, d.length, Key::character(*ch)};
+  return {Step::Kind::Skip, d.length};
 }
 
 }  // namespace con::term

@@ -13,8 +13,10 @@
 #include <cwchar>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "console/escaped.h"
 #include "platform/terminal/attribute.h"
 #include "platform/terminal/encoder.h"
@@ -74,26 +76,7 @@ std::string fill_parameters(const std::string& cap, int p1, int p2) {
 
 // The UTF-8 bytes of `c` into `cell`.
 void put_utf8(char32_t c, TerminalCell& cell) {
-  auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (c < 0x80) {
-    cell.text[0] = byte(c);
-    cell.size = 1;
-  } else if (c < 0x800) {
-    cell.text[0] = byte(0xC0 | (c >> 6));
-    cell.text[1] = byte(0x80 | (c & 0x3F));
-    cell.size = 2;
-  } else if (c < 0x10000) {
-    cell.text[0] = byte(0xE0 | (c >> 12));
-    cell.text[1] = byte(0x80 | ((c >> 6) & 0x3F));
-    cell.text[2] = byte(0x80 | (c & 0x3F));
-    cell.size = 3;
-  } else {
-    cell.text[0] = byte(0xF0 | (c >> 18));
-    cell.text[1] = byte(0x80 | ((c >> 12) & 0x3F));
-    cell.text[2] = byte(0x80 | ((c >> 6) & 0x3F));
-    cell.text[3] = byte(0x80 | (c & 0x3F));
-    cell.size = 4;
-  }
+  cell.size = static_cast<std::uint8_t>(utf8::encode(c, cell.text.data()));
 }
 
 }  // namespace
@@ -105,6 +88,9 @@ struct Renderer::State {
   int out_fd = -1;
   std::function<std::optional<TerminalSize>()> size;  // the terminal's, unless a test's
   bool unicode = true;
+  bool synchronized = false;  // the terminal has synchronized output
+  // The frame being drawn could tear: see paint_grid.
+  bool could_tear = false;
   Palette palette = Palette::None;
   int indexed = 8;  // direct colour: how many low colour numbers are still indexed
   int cols = 0;
@@ -173,7 +159,14 @@ void Renderer::State::paint_grid(const Grid& screen, bool cursor) {
   encoder->begin_frame(cursor);
   // Cleared, the terminal shows blanks of its own colours already.
   const bool cleared = encoder->cleared();
-  for (const Stretch& stretch : diff.next(screen, rows)) {
+  const std::span<const Stretch> stretches = diff.next(screen, rows);
+  // A terminal may show what it has been sent so far at any moment. Within one row that is
+  // part of a change along the row, gone at its next refresh (the echo of a key, a blinking
+  // word, the cursor moved); a frame that changes two rows or more (a figure moving down,
+  // one screen after another) or clears the screen could show its top half over the last
+  // frame's bottom: those go out wrapped in synchronized output where the terminal has it.
+  could_tear = cleared || stretches.size() > 1;
+  for (const Stretch& stretch : stretches) {
     const Cell* cells = diff.row(stretch.row);
     row.resize(Grid::kCols);
     // The stretch's cells in order, as they are sent: the order their colours take pairs
@@ -191,6 +184,7 @@ void Renderer::State::paint_grid(const Grid& screen, bool cursor) {
 void Renderer::State::paint_notice() {
   diff.forget();
   notice = true;
+  could_tear = true;
   encoder->begin_frame(false);
   const std::vector<Cell> cells = notice_cells(cols, rows);
   row.resize(static_cast<std::size_t>(cols));
@@ -219,7 +213,8 @@ void Renderer::State::send() {
   const std::string_view bytes = encoder->bytes();
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), sink.file());
   encoder->discard();
-  if (sink.send(out_fd)) sent = true;
+  if (sink.send(out_fd, synchronized && could_tear)) sent = true;
+  could_tear = false;
 }
 
 Renderer::Renderer() : s_(std::make_unique<State>()) {}
@@ -237,6 +232,7 @@ bool Renderer::start(int out_fd, const Setup& setup, std::string& error) {
   s.out_fd = out_fd;
   s.size = setup.size ? setup.size : [out_fd] { return terminal_size(out_fd); };
   s.unicode = setup.unicode;
+  s.synchronized = setup.synchronized;
   if (!s.sink.open(error)) return false;
   // Curses reads the terminal's description and counts its colours; it draws nothing.
   s.screen = newterm(term, s.sink.file(), stdin);
@@ -356,7 +352,8 @@ bool Renderer::too_small() const {
 }
 
 std::string Renderer::crash_reset() const {
-  std::string bytes(kSyncEnd);
+  // A frame cut short by the crash may have begun synchronized output.
+  std::string bytes(s_->synchronized ? kSyncEnd : std::string_view());
   if (s_->screen == nullptr) return bytes;
   for (const char* name : {"sgr0", "cnorm", "rmcup"})
     if (const char* cap = capability(name)) bytes += without_padding(cap);

@@ -28,6 +28,7 @@ class Renderer {
   struct Setup {
     bool unicode = true;  // glyphs as Unicode, otherwise line drawing and ASCII stand-ins
     bool vga = true;      // the VGA colours where the terminal can show them
+    bool synchronized = false;  // the terminal said it has synchronized output (sync_probe.h)
     // For a stand-in terminal (the emulator of the tests): the terminfo entry instead of
     // $TERM, and its size instead of asking `out_fd`.
     std::string term;

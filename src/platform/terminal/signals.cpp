@@ -2,18 +2,16 @@
 // Self-pipe signal handling and the crash handlers.
 #include "platform/terminal/signals.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 
+#include "platform/native/self_pipe.h"
+#include "platform/native/write_all.h"
 #include "platform/terminal/tty.h"
-#include "platform/terminal/write_all.h"
 
 namespace con::term::signals {
 
@@ -40,7 +38,7 @@ constexpr std::array kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP
 // Raised by the thread's own fault: left unblocked in every thread.
 constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-int g_pipe[2] = {-1, -1};
+native::SelfPipe g_pipe;
 struct sigaction g_previous[NSIG];
 bool g_caught[NSIG] = {};
 bool g_installed = false;
@@ -48,17 +46,15 @@ std::atomic<int> g_first{0};  // the signal that ends the game, once one did
 alignas(16) char g_crash_stack[64 * 1024];  // a stack overflow still reaches the handler
 
 void on_noted(int sig, siginfo_t* info, void*) {
-  const int saved_errno = errno;
   auto byte = static_cast<unsigned char>(sig);
   if (sig == SIGWINCH && info != nullptr && info->si_code == SI_KERNEL) byte = kResized;
-  [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);  // full pipe: already noted
-  errno = saved_errno;
+  g_pipe.note(byte);
 }
 
 // Installed without SA_RESTART: a write blocked on a terminal that does not read (a frozen
 // emulator) returns, and the way out that follows waits for it only a while.
 void on_ending(int sig, siginfo_t* info, void* context) {
-  end_writes_soon();
+  native::end_writes_soon();
   on_noted(sig, info, context);
 }
 
@@ -102,10 +98,7 @@ void for_each_ending(F f) {
 
 bool install(std::string& error) {
   if (g_installed) return true;
-  if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("no se puede crear una tuberia: ") + std::strerror(errno);
-    return false;
-  }
+  if (!g_pipe.open(error)) return false;
   stack_t alt{};
   alt.ss_sp = g_crash_stack;
   alt.ss_size = sizeof g_crash_stack;
@@ -126,26 +119,16 @@ void uninstall() {
     ::sigaction(sig, &g_previous[sig], nullptr);
     g_caught[sig] = false;
   }
-  ::close(g_pipe[0]);
-  ::close(g_pipe[1]);
-  g_pipe[0] = g_pipe[1] = -1;
+  g_pipe.close();
   g_installed = false;
 }
 
-int wake_fd() { return g_pipe[0]; }
+int wake_fd() { return g_pipe.read_fd(); }
 
 std::vector<int> take() {
   std::vector<int> noted;
-  unsigned char buffer[64];
-  for (;;) {
-    const ssize_t n = ::read(g_pipe[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      const int sig = buffer[i];
-      if (std::find(noted.begin(), noted.end(), sig) == noted.end()) noted.push_back(sig);
-    }
-  }
+  for (const unsigned char sig : g_pipe.take())
+    if (std::find(noted.begin(), noted.end(), sig) == noted.end()) noted.push_back(sig);
   return noted;
 }
 

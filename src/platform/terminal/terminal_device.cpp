@@ -3,22 +3,21 @@
 // clock), and the one way back to the terminal as it was.
 #include "platform/terminal/terminal_device.h"
 
-#include <langinfo.h>
-#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
-#include "console/pacing.h"
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/clock.h"
+#include "platform/native/error_line.h"
+#include "platform/native/exit_guard.h"
+#include "platform/native/input_wait.h"
+#include "platform/native/locale.h"
+#include "platform/native/undo_stack.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
@@ -31,32 +30,39 @@ namespace con {
 
 namespace {
 
-constexpr int kInputFd = STDIN_FILENO;
-constexpr int kOutputFd = STDOUT_FILENO;
-
 TerminalDevice::Poll g_wait = ::ppoll;  // replaced by tests that make it fail
+std::string g_failing_step;  // a start-up step tests make fail
 
-std::int64_t monotonic_ms() { return con::monotonic_ns() / 1'000'000; }
+std::int64_t monotonic_ms() { return native::monotonic_ns() / 1'000'000; }
 
-bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
-
-// How long the terminal has to answer whether it shows UTF-8; without an answer in time
-// the game uses the stand-ins, which every terminal shows.
+// How long the terminal has to answer at start; without an answer in time the game uses
+// the stand-ins, which every terminal shows, and no synchronized output.
 constexpr int kProbeWaitMs = 100;
 
-// The user's locale. A plain C or POSIX one (no locale set at all, most often, as over
-// SSH) says nothing of the terminal: the terminal is asked, and gets UTF-8 where it shows
-// it and the system has it. An explicit other code set is the terminal's own and is kept:
-// its screens use the stand-ins. UTF-8 sent to a terminal that shows bytes is worse than
-// wrong glyphs: the bytes 0x80-0x9F in it are controls there (0x9A asks for the device
-// attributes, 0x90 opens a string that swallows what follows).
-bool choose_utf8_locale(std::string& typed) {
-  std::setlocale(LC_ALL, "");
-  if (codeset_is("UTF-8")) return true;
-  if (!codeset_is("ANSI_X3.4-1968")) return false;
-  if (term::terminal_shows_utf8(kInputFd, kOutputFd, kProbeWaitMs, typed) != true) return false;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return false;
-  return codeset_is("UTF-8");
+// The user's locale, and whether the terminal has synchronized output: the terminal is
+// asked that in every locale, and in a plain C or POSIX one (no locale set at all, most
+// often, as over SSH), which says nothing of the terminal, whether it shows UTF-8 too, in the
+// same round trip; it then gets UTF-8 where it shows it and the system has it. An explicit
+// other code set is the terminal's own and is kept: its screens use the stand-ins. UTF-8
+// sent to a terminal that shows bytes is worse than wrong glyphs: the bytes 0x80-0x9F in it
+// are controls there (0x9A asks for the device attributes, 0x90 opens a string that
+// swallows what follows).
+bool choose_utf8_locale(int in_fd, int out_fd, std::string& typed, bool& synchronized) {
+  const bool utf8_locale = native::use_user_locale();
+  const bool ask = native::codeset_is("ANSI_X3.4-1968");
+  const term::TerminalAnswers answers =
+      term::ask_terminal(in_fd, out_fd, kProbeWaitMs, ask, typed);
+  synchronized = answers.synchronized();
+  if (utf8_locale) return true;
+  if (!ask || answers.utf8() != true) return false;
+  return native::use_utf8_characters();
+}
+
+// Whether a test makes the start-up step `name` fail before it runs, as if it had failed.
+bool failed_for_test(std::string_view name, std::string& error) {
+  if (name != g_failing_step) return false;
+  error = "fallo de prueba en " + std::string(name);
+  return true;
 }
 
 }  // namespace
@@ -64,6 +70,9 @@ bool choose_utf8_locale(std::string& typed) {
 struct TerminalDevice::Impl {
   bool running = false;
   bool vga_colours = true;
+  int in_fd = STDIN_FILENO;
+  int out_fd = STDOUT_FILENO;
+  native::UndoStack undo;  // what start-up took over, each with its way back
   std::string exit_note;  // for standard error once the terminal is given back
   term::Renderer renderer;
   term::KeyDecoder decoder;
@@ -94,18 +103,18 @@ struct TerminalDevice::Impl {
     if (renderer.too_small() == paused) return;
     paused = !paused;
     if (paused) {
-      paused_since_ns = con::monotonic_ns();
+      paused_since_ns = native::monotonic_ns();
       paused_hz = speaker.frequency();
       speaker.set(0);
     } else {
-      paused_before_ns += con::monotonic_ns() - paused_since_ns;
+      paused_before_ns += native::monotonic_ns() - paused_since_ns;
       speaker.set(paused_hz);
       interrupted = true;
     }
   }
   // How long the game has been paused in all, up to now.
   std::int64_t paused_ns() const {
-    return paused_before_ns + (paused ? con::monotonic_ns() - paused_since_ns : 0);
+    return paused_before_ns + (paused ? native::monotonic_ns() - paused_since_ns : 0);
   }
   void queue(const std::vector<Key>& typed) {
     if (!paused) keys.insert(keys.end(), typed.begin(), typed.end());
@@ -116,7 +125,7 @@ struct TerminalDevice::Impl {
     const auto deadline = decoder.deadline();
     if (!deadline) return -1;
     // One more millisecond: the decoder counts in whole milliseconds.
-    return std::max<std::int64_t>(0, (*deadline + 1) * 1'000'000 - con::monotonic_ns());
+    return std::max<std::int64_t>(0, (*deadline + 1) * 1'000'000 - native::monotonic_ns());
   }
 
   // Waits up to `timeout_ns` (-1: no limit) for keys or signals, and takes what came.
@@ -143,19 +152,17 @@ struct TerminalDevice::Impl {
     if (!running) return;
     running = false;
     if (!term::tty::begin_restore()) return;  // a crash handler did it
-    undo();
+    undo.undo_all();
     term::tty::end_restore();
   }
-  void undo();
+  bool start(std::string& error);
   // The wait cannot go on: the terminal back, one line on standard error, status 1.
   [[noreturn]] void fail(const std::string& reason);
 };
 
 void TerminalDevice::Impl::pump(std::int64_t timeout_ns) {
-  pollfd fds[2] = {{input_ended ? -1 : kInputFd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
-  // To the nanosecond: a timeout in whole milliseconds would wake each frame up to 1 ms late.
-  timespec timeout{static_cast<time_t>(timeout_ns / 1'000'000'000), static_cast<long>(timeout_ns % 1'000'000'000)};
-  const int ready = g_wait(fds, 2, timeout_ns < 0 ? nullptr : &timeout, nullptr);
+  pollfd fds[2] = {{input_ended ? -1 : in_fd, POLLIN, 0}, {term::signals::wake_fd(), POLLIN, 0}};
+  const int ready = native::wait_for_input(fds, 2, timeout_ns, g_wait);
   if (ready < 0) {
     // EINTR: the signal is in the pipe for the next round. Any other error would come back
     // at once on every round, a busy loop.
@@ -165,13 +172,13 @@ void TerminalDevice::Impl::pump(std::int64_t timeout_ns) {
   if (fds[1].revents & POLLIN) {
     for (int sig : term::signals::take()) on_signal(sig);
   }
-  if (!input_ended && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+  if (!input_ended && native::readable(fds[0])) read_input();
   queue(decoder.tick(monotonic_ms()));
 }
 
 void TerminalDevice::Impl::read_input() {
   char buffer[4096];
-  const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+  const ssize_t n = ::read(in_fd, buffer, sizeof buffer);
   if (n > 0) {
     queue(decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_ms()));
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -234,7 +241,7 @@ void TerminalDevice::Impl::suspend() {
     // the terminal meanwhile keeps it, and this one waits for the next `fg`. A stop that
     // comes back without a SIGCONT never happened (the kernel drops it in a process group no
     // shell is left to continue): the game goes on as it can rather than try again and again.
-    if (continued && !term::tty::in_foreground(kInputFd)) continue;
+    if (continued && !term::tty::in_foreground(in_fd)) continue;
     if (term::tty::renew_claim(held)) break;
     term::tty::tell(held);
     if (!continued) break;
@@ -258,23 +265,62 @@ void TerminalDevice::Impl::suspend() {
 
 void TerminalDevice::Impl::fail(const std::string& reason) {
   restore();
-  const std::string line = "blackjack: " + reason + "\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  native::tell(reason);
   guard.leave(1);
 }
 
-// The terminal first: the sound device may keep the rest waiting (for a bounded time).
-void TerminalDevice::Impl::undo() {
-  speaker.set(0);
-  renderer.stop();
-  term::tty::restore_modes();
-  guard.close(speaker);
-  term::tty::restore_stderr();
-  term::signals::uninstall();
+// Each step pushes its way back; a failure undoes what the steps before it took, last first,
+// and so does the way back at the end. The terminal is given back before the sound closes:
+// the sound device may keep the rest waiting (for a bounded time).
+bool TerminalDevice::Impl::start(std::string& error) {
+  if (!::isatty(in_fd) || !::isatty(out_fd)) {
+    error = "la entrada y la salida deben ser un terminal";
+    return false;
+  }
+  if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
+  if (failed_for_test("claim", error) || !term::tty::claim(in_fd, error)) return false;
+  undo.push(term::tty::release_claim);
+  if (failed_for_test("save", error) || !term::tty::save(in_fd, error)) return false;
+  guard.arm();
+  undo.push([this] { guard.disarm(); });
+  // Our handlers go in before curses starts, so that it installs none of its own.
+  if (failed_for_test("signals", error) || !term::signals::install(error)) return false;
+  undo.push(term::signals::uninstall);
+  // Sound libraries write to standard error; nothing but the screen may reach the terminal.
+  term::tty::silence_stderr();
+  undo.push(term::tty::restore_stderr);
+  // The sound closes after the terminal is given back, and before standard error is.
+  undo.push([this] { close_speaker(speaker, guard); });
+  // Game mode first: the locale may depend on the terminal's answer to a query.
+  if (failed_for_test("modes", error) || !term::tty::enter_game_mode(error)) return false;
+  undo.push(term::tty::restore_modes);
+  std::string typed;
+  bool synchronized = false;
+  const bool utf8 = choose_utf8_locale(in_fd, out_fd, typed, synchronized);
+  // The locale was set and curses starts before the speaker's thread exists: neither is
+  // thread-safe, and SDL and the sound server's library read the environment and the locale
+  // as the device opens.
+  term::Renderer::Setup setup;
+  setup.unicode = utf8;
+  setup.vga = vga_colours;
+  setup.synchronized = synchronized;
+  if (failed_for_test("renderer", error) || !renderer.start(out_fd, setup, error)) return false;
+  undo.push([this] { renderer.stop(); });
+  term::tty::set_crash_reset(out_fd, renderer.crash_reset());
+  undo.push([] { term::tty::set_crash_reset(-1, {}); });
+  decoder = term::KeyDecoder(utf8);
+  for (const auto& [bytes, key] : renderer.key_sequences()) decoder.add_sequence(bytes, key);
+  queue(decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
+  speaker.start(term::signals::handled_set());  // last: see the renderer's start above
+  undo.push([this] { speaker.set(0); });
+  return true;
 }
 
-TerminalDevice::TerminalDevice(bool vga_colours) : impl_(std::make_unique<Impl>()) {
+TerminalDevice::TerminalDevice(bool vga_colours, int input_fd, int output_fd)
+    : impl_(std::make_unique<Impl>()) {
   impl_->vga_colours = vga_colours;
+  impl_->in_fd = input_fd;
+  impl_->out_fd = output_fd;
 }
 
 TerminalDevice::~TerminalDevice() { restore(); }
@@ -282,38 +328,10 @@ TerminalDevice::~TerminalDevice() { restore(); }
 bool TerminalDevice::start(std::string& error) {
   Impl& d = *impl_;
   if (d.running) return true;
-  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
-    error = "la entrada y la salida deben ser un terminal";
+  if (!d.start(error)) {
+    d.undo.undo_all();
     return false;
   }
-  if (!term::usable_terminal_type(std::getenv("TERM"), error)) return false;
-  if (!term::tty::claim(kInputFd, error) || !term::tty::save(kInputFd, error)) return false;
-  d.guard.arm();
-  // Our handlers go in before curses starts, so that it installs none of its own.
-  if (!term::signals::install(error)) return false;
-  // Game mode first: the locale may depend on the terminal's answer to a query.
-  if (!term::tty::enter_game_mode(error)) {
-    d.undo();
-    return false;
-  }
-  std::string typed;
-  const bool utf8 = choose_utf8_locale(typed);
-  // The locale was set and curses starts before the speaker's thread exists: neither is
-  // thread-safe, and SDL and the sound server's library read the environment and the locale
-  // as the device opens.
-  term::Renderer::Setup setup;
-  setup.unicode = utf8;
-  setup.vga = d.vga_colours;
-  if (!d.renderer.start(kOutputFd, setup, error)) {
-    d.undo();
-    return false;
-  }
-  term::tty::set_crash_reset(kOutputFd, d.renderer.crash_reset());
-  d.decoder = term::KeyDecoder(utf8);
-  for (const auto& [bytes, key] : d.renderer.key_sequences()) d.decoder.add_sequence(bytes, key);
-  d.queue(d.decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
-  term::tty::silence_stderr();
-  d.speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   d.running = true;
   return true;
 }
@@ -343,7 +361,7 @@ void TerminalDevice::wait(const Wait& wait, Wake& wake) {
       d.pump(decoder_timeout);
       continue;
     }
-    const std::int64_t left_ns = wait.until_ns + (d.paused_ns() - paused_at_start) - con::monotonic_ns();
+    const std::int64_t left_ns = wait.until_ns + (d.paused_ns() - paused_at_start) - native::monotonic_ns();
     if (left_ns <= 0) break;
     d.pump(decoder_timeout >= 0 ? std::min(left_ns, decoder_timeout) : left_ns);
   }
@@ -354,7 +372,7 @@ void TerminalDevice::wait(const Wait& wait, Wake& wake) {
   d.interrupted = false;
 }
 
-std::int64_t TerminalDevice::monotonic_ns() { return con::monotonic_ns(); }
+std::int64_t TerminalDevice::monotonic_ns() { return native::monotonic_ns(); }
 
 void TerminalDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
@@ -362,21 +380,20 @@ void TerminalDevice::silence(std::int64_t) { impl_->speaker.set(0); }
 
 void TerminalDevice::bell() { impl_->renderer.bell(); }
 
-std::int64_t TerminalDevice::calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t TerminalDevice::calendar_seconds() { return native::calendar_seconds(); }
 
 void TerminalDevice::leave(int status) {
   restore();
   // The game's last words, where the terminal keeps them: leaving its alternate screen
   // took them away with the game's screen.
-  if (!impl_->exit_note.empty()) {
-    const std::string line = "blackjack: " + impl_->exit_note + "\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
-  }
+  if (!impl_->exit_note.empty()) native::tell(impl_->exit_note);
   impl_->guard.leave(status);
 }
 
 void TerminalDevice::exit_note(std::string_view text) { impl_->exit_note = text; }
 
 void TerminalDevice::replace_wait(Poll poll) { g_wait = poll != nullptr ? poll : ::ppoll; }
+
+void TerminalDevice::fail_step(std::string_view name) { g_failing_step = name; }
 
 }  // namespace con

@@ -3,27 +3,30 @@
 // the speaker on the sound card.
 #pragma once
 
-#include <poll.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/device.h"
+#include "platform/native/input_wait.h"
 
 namespace con {
 
 class TerminalDevice final : public Device {
  public:
   // `vga_colours`: the PC's own colours where the terminal can show them (256 or direct
-  // colours), else the terminal's sixteen.
-  explicit TerminalDevice(bool vga_colours = true);
+  // colours), else the terminal's sixteen. The keys come from `input_fd`, the screen goes to
+  // `output_fd`: both the same terminal.
+  explicit TerminalDevice(bool vga_colours = true, int input_fd = STDIN_FILENO,
+                          int output_fd = STDOUT_FILENO);
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
-  // Takes over the terminal; standard input and output must both be one. On failure gives
-  // a one-line reason and leaves the terminal as it was.
+  // Takes over the terminal; its input and output must both be one. On failure gives a
+  // one-line reason and leaves the terminal, its lock and the process as they were.
   bool start(std::string& error);
   // Gives the terminal back as it was at start: screen, modes, standard error, signals,
   // sound. Reached from every way out; safe to call again.
@@ -40,8 +43,11 @@ class TerminalDevice final : public Device {
   [[noreturn]] void leave(int status) override;
 
   // For tests: the call the event loop waits in (ppoll; nullptr puts it back).
-  using Poll = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
+  using Poll = native::Poll;
   static void replace_wait(Poll poll);
+  // For tests: the start-up step of that name fails ("claim", "save", "signals", "modes",
+  // "renderer"; empty: none).
+  static void fail_step(std::string_view name);
 
  private:
   struct Impl;

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/terminal/write_all.h"
+#include "platform/native/error_line.h"
+#include "platform/native/quiet_stderr.h"
+#include "platform/native/write_all.h"
 
 namespace con::term::tty {
 
@@ -70,6 +72,12 @@ void give_up_claim() {
   g_lock_given_up = true;
 }
 
+void release_claim() {
+  if (g_lock_fd >= 0) ::close(g_lock_fd);
+  g_lock_fd = -1;
+  g_lock_given_up = false;
+}
+
 bool renew_claim(std::string& error) {
   if (!g_lock_given_up) return true;
   if (::flock(g_lock_fd, LOCK_EX | LOCK_NB) != 0) {
@@ -80,12 +88,7 @@ bool renew_claim(std::string& error) {
   return true;
 }
 
-void tell(std::string_view text) {
-  std::string line = "blackjack: ";
-  line.append(text);
-  line += '\n';
-  write_all(g_stderr_copy >= 0 ? g_stderr_copy : STDERR_FILENO, line.data(), line.size());
-}
+void tell(std::string_view text) { native::tell(text, g_stderr_copy >= 0 ? g_stderr_copy : STDERR_FILENO); }
 
 bool save(int fd, std::string& error) {
   termios modes{};
@@ -125,7 +128,7 @@ void restore_modes() {
   // Given up at a stop: the modes were given back then, and may be another game's now.
   if (!g_saved || g_lock_given_up) return;
   // After the output first: unless the terminal stopped taking it, when nothing is to come.
-  const int when = writes_cut_short() ? TCSANOW : TCSADRAIN;
+  const int when = native::writes_cut_short() ? TCSANOW : TCSADRAIN;
   while (::tcsetattr(g_fd, when, &g_modes) != 0 && errno == EINTR) {
   }
 }
@@ -140,25 +143,15 @@ BackgroundAllowed::BackgroundAllowed() {
 BackgroundAllowed::~BackgroundAllowed() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void silence_stderr() {
-  if (g_stderr_copy >= 0) return;
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return;
-  g_stderr_copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (g_stderr_copy >= 0) ::dup2(null, STDERR_FILENO);
-  ::close(null);
+  if (g_stderr_copy < 0) g_stderr_copy = native::silence_stderr();
 }
 
-void restore_stderr() {
-  if (g_stderr_copy < 0) return;
-  ::dup2(g_stderr_copy, STDERR_FILENO);
-  ::close(g_stderr_copy);
-  g_stderr_copy = -1;
-}
+void restore_stderr() { native::restore_stderr(g_stderr_copy); }
 
 void set_crash_reset(int fd, std::string_view bytes) {
   g_reset_fd = fd;
   g_reset_size = std::min(bytes.size(), sizeof g_reset);
-  std::memcpy(g_reset, bytes.data(), g_reset_size);
+  std::copy_n(bytes.data(), g_reset_size, g_reset);  // none at all once cleared
 }
 
 void crash_restore() noexcept {
@@ -169,7 +162,7 @@ void crash_restore() noexcept {
   ::sigprocmask(SIG_BLOCK, &ttou, nullptr);  // async-signal-safe
   if (begin_restore()) {
     // Stopped by Ctrl-Z, the game gave the terminal back already; another may hold it now.
-    if (g_reset_fd >= 0 && !g_lock_given_up) write_all(g_reset_fd, g_reset, g_reset_size);
+    if (g_reset_fd >= 0 && !g_lock_given_up) native::write_all(g_reset_fd, g_reset, g_reset_size);
     if (g_saved && !g_lock_given_up) ::tcsetattr(g_fd, TCSANOW, &g_modes);
     if (g_stderr_copy >= 0) ::dup2(g_stderr_copy, STDERR_FILENO);
     end_restore();
@@ -180,7 +173,7 @@ void crash_restore() noexcept {
 bool begin_restore() noexcept {
   // What the way out writes (the normal screen back, the cursor shown) waits only a while
   // for a terminal that does not read.
-  end_writes_soon();
+  native::end_writes_soon();
   int idle = kIdle;
   if (g_turn.compare_exchange_strong(idle, kUnderWay)) return true;
   // Another thread is giving the terminal back: it is done within milliseconds, as the
@@ -192,10 +185,6 @@ bool begin_restore() noexcept {
   return false;
 }
 
-void end_restore() noexcept {
-  if (g_lock_fd >= 0) ::close(g_lock_fd);
-  g_lock_fd = -1;
-  g_turn = kDone;
-}
+void end_restore() noexcept { g_turn = kDone; }
 
 }  // namespace con::term::tty

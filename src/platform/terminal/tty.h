@@ -19,6 +19,8 @@ bool in_foreground(int fd);
 // another game may use the terminal meanwhile. Until the lock is renewed the way out leaves
 // the terminal's modes and screen alone.
 void give_up_claim();
+// The lock let go: the game is over, or its start-up failed after the claim.
+void release_claim();
 // Back from the stop: the lock again. False, with the message to show, while another game
 // holds it.
 bool renew_claim(std::string& error);
@@ -65,7 +67,8 @@ void set_crash_reset(int fd, std::string_view bytes);
 void crash_restore() noexcept;
 
 // The orderly way out takes the same turn: true when it is this caller's to give the
-// terminal back (then end_restore() when done), false once that is done elsewhere.
+// terminal back (then end_restore() when done, the lock released before), false once that is
+// done elsewhere.
 bool begin_restore() noexcept;
 void end_restore() noexcept;
 

@@ -1,26 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The UTF-8 probe: one character, a cursor position query, a short wait for the answer.
+// The start-up probe: one character (for UTF-8), the synchronized-output and cursor position
+// queries, a short wait for the answers.
 #include "platform/terminal/utf8_probe.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
 
-#include "console/pacing.h"
-#include "platform/terminal/write_all.h"
+#include "platform/native/clock.h"
+#include "platform/native/input_wait.h"
+#include "platform/native/write_all.h"
 
 namespace con::term {
 
 namespace {
 
 // CR, then e acute in UTF-8 (two printable ISO 8859-1 characters, never a C1 control, to a
-// terminal that shows bytes), the position query, and the line wiped again.
-constexpr std::string_view kProbe = "\r\xc3\xa9\x1b[6n\r\x1b[K";
+// terminal that shows bytes); the mode's query, the position query, and the line wiped again.
+constexpr std::string_view kUtf8Character = "\r\xc3\xa9";
+constexpr std::string_view kPositionQuery = "\x1b[6n";
+constexpr std::string_view kWipe = "\r\x1b[K";
 
-std::int64_t monotonic_ms() { return monotonic_ns() / 1'000'000; }
+std::int64_t monotonic_ms() { return native::monotonic_ns() / 1'000'000; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -62,18 +65,19 @@ bool ends_in_part_of_a_report(std::string_view bytes) {
   return true;
 }
 
-std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std::string& typed) {
-  if (!write_all(out_fd, kProbe.data(), kProbe.size())) return std::nullopt;
+TerminalAnswers ask_terminal(int in_fd, int out_fd, int wait_ms, bool utf8, std::string& typed) {
+  TerminalAnswers answers(utf8);
+  std::string query;
+  if (utf8) query += kUtf8Character;
+  query += kSyncQuery;
+  query += kPositionQuery;
+  if (utf8) query += kWipe;
+  if (!native::write_all(out_fd, query.data(), query.size())) return answers;
   std::int64_t deadline = monotonic_ms() + wait_ms;
   bool extended = false;
-  std::string got;
   for (;;) {
-    if (const auto column = take_cursor_column(got)) {
-      typed += got;
-      return *column == 2;
-    }
     std::int64_t left = deadline - monotonic_ms();
-    if (left <= 0 && !extended && ends_in_part_of_a_report(got)) {
+    if (left <= 0 && !extended && answers.answer_begun()) {
       // The answer has begun (over a slow link its pieces may come far apart): its rest
       // gets one more wait, and the answer counts.
       extended = true;
@@ -82,7 +86,7 @@ std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std:
     }
     if (left <= 0) break;
     pollfd fd{in_fd, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(left));
+    const int ready = native::wait_for_input(&fd, 1, left * 1'000'000);
     if (ready < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (ready < 0) break;
     if (ready == 0) continue;  // the wait is over, or it gets its second part
@@ -90,10 +94,11 @@ std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std:
     const ssize_t n = ::read(in_fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
+    if (answers.feed(std::string_view(buffer, static_cast<std::size_t>(n)))) break;
   }
-  typed += got;  // an answer later still is dropped by the key decoder
-  return std::nullopt;
+  // An answer later still is dropped by the key decoder.
+  typed += answers.take_typed();
+  return answers;
 }
 
 }  // namespace con::term

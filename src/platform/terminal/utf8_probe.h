@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Whether the terminal shows UTF-8, found by asking it: where its cursor stands after one
-// character of two bytes.
+// What the terminal says of itself at start, in one round trip: whether it shows UTF-8
+// (where its cursor stands after one character of two bytes) and whether it has
+// synchronized output (sync_probe.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/sync_probe.h"
+
 namespace con::term {
 
-// Writes one two-byte UTF-8 character at the start of the line, asks for the cursor
-// position and wipes the line again. True when the character took one column, false when
-// it took two (the terminal shows bytes), nullopt when no answer came within `wait_ms` (an
-// answer begun by then gets `wait_ms` more).
+// Asks whether the terminal has synchronized output and for the cursor position, which
+// every terminal answers last; with `utf8`, first writes one two-byte UTF-8 character at the
+// start of the line, and wipes the line again after. Waits for the position up to `wait_ms`
+// (an answer begun by then gets `wait_ms` more): without it the terminal has said nothing.
 // The terminal must already deliver bytes unechoed, one at a time. Bytes read meanwhile
 // that are not the answer (keys typed ahead) are appended to `typed`.
-std::optional<bool> terminal_shows_utf8(int in_fd, int out_fd, int wait_ms, std::string& typed);
+TerminalAnswers ask_terminal(int in_fd, int out_fd, int wait_ms, bool utf8, std::string& typed);
 
 // The column in the first cursor position report (Esc [ row ; col R) of `bytes`, which is
 // taken out of them; nullopt while there is none.

@@ -6,8 +6,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +13,8 @@
 #include <vector>
 
 #include "console/escaped.h"
+#include "platform/native/error_line.h"
+#include "platform/native/quiet_stderr.h"
 
 namespace con::window {
 
@@ -31,37 +31,12 @@ std::string shown_value(const char* name) {
   return value != nullptr ? escaped(value) : std::string();
 }
 
-// Standard error to /dev/null while it lives: Xlib says why a server refused the game, the
-// Wayland library that its runtime folder is missing, each in lines of their own, and the
-// game has its own line to say.
-class QuietStderr {
- public:
-  QuietStderr() {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
 // The server is gone (killed, or the game's connection cut as xkill does). Xlib's own
 // handler would exit(), whose clean-up closes the window through the dead connection, and
 // SDL then waits for ever for the server's answer. Nothing of the display is touched: one
 // line, and out.
 int on_connection_lost(Display*) {
-  static constexpr char kLine[] = "blackjack: se perdio la conexion con la pantalla grafica\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  native::tell("se perdio la conexion con la pantalla grafica");
   std::_Exit(1);
 }
 
@@ -133,7 +108,9 @@ bool open_display(std::string& error) {
   }
   int started = 0;
   {
-    const QuietStderr quiet;
+    // Xlib says why a server refused the game, the Wayland library that its runtime folder
+    // is missing, each in lines of their own, and the game has its own line to say.
+    const native::QuietStderr quiet;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   const char* driver = started == 0 ? SDL_GetCurrentVideoDriver() : nullptr;

@@ -2,7 +2,7 @@
 // Translation of SDL's key presses and text input into the console's keys.
 #include "platform/window/keys.h"
 
-#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace con::window {
 
@@ -78,28 +78,12 @@ KeyDown from_key_down(const SDL_Keysym& keysym) {
 
 std::vector<Key> from_text(std::string_view utf8) {
   std::vector<Key> keys;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      ++i;  // not a character's start: SDL sends valid UTF-8, so this is only noise
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      valid = valid && (b & 0xC0) == 0x80;
-      c = (c << 6) | (b & 0x3F);
-    }
-    i += valid ? static_cast<std::size_t>(length) : 1;
-    if (!valid) continue;
-    if (c < 0x80) {
-      if (c >= 0x20 && c != 0x7F) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    } else if (c >= 0xA0) {
-      if (auto ch = cp437_from_unicode(c)) keys.push_back(Key::character(*ch));
-    }
+  for (std::size_t i = 0; i < utf8.size();) {
+    // SDL sends valid UTF-8: what is not is only noise. The controls come as key presses.
+    const utf8::Decoded d = utf8::decode(utf8.substr(i));
+    i += d.length;
+    if (d.kind != utf8::Decoded::Kind::Char) continue;
+    if (auto ch = utf8::typed_character(d.c)) keys.push_back(Key::character(*ch));
   }
   return keys;
 }

@@ -71,6 +71,7 @@ const Variant kNoSteps = [](Capabilities& c) {
   c.cuf = c.cub = c.cuu = c.cud = c.hpa = c.vpa = "";
 };
 const Variant kNoRepeat = [](Capabilities& c) { c.rep = ""; };
+const Variant kOtherRepeat = [](Capabilities& c) { c.rep = "\x1b[=%p1%c;%p2%dR"; };
 const Variant kNoBce = [](Capabilities& c) {
   c.bce = false;
   c.ech = c.rep = "";
@@ -192,28 +193,29 @@ TEST(EncoderTest, CellsThatStayAreSentAgainOnlyWhereThatIsShorterInBytes) {
   const Style red{1, -1};
   const struct {
     const char* what;
+    const Variant& variant;
     std::vector<TerminalCell> cells;  // from column 10, the cursor there
     const char* sent;
   } cases[] = {
-      {"one letter", {cell("A"), stays("B"), cell("C")}, "ABC"},
-      {"three letters", join({{cell("A")}, times(3, stays("b")), {cell("C")}}), "AbbbC"},
-      {"four letters: a tie, moved over", join({{cell("A")}, times(4, stays("b")), {cell("C")}}),
-       "A\x1b[4CC"},
-      {"one block against cuf1: a tie, moved over",
-       {cell(kBlock), stays(kBlock), cell(kBlock)},
-       "\xE2\x96\x88\x1b[C\xE2\x96\x88"},
-      {"five blocks (15 bytes) against cuf (4)",
+      {"one letter", kAsIs, {cell("A"), stays("B"), cell("C")}, "ABC"},
+      {"three letters", kAsIs, join({{cell("A")}, times(3, stays("b")), {cell("C")}}), "AbbbC"},
+      {"four letters: a tie, moved over", kAsIs,
+       join({{cell("A")}, times(4, stays("b")), {cell("C")}}), "A\x1b[4CC"},
+      {"no repeat: one block against cuf1, a tie, moved over", kNoRepeat,
+       {cell(kBlock), stays(kBlock), cell(kBlock)}, "\xE2\x96\x88\x1b[C\xE2\x96\x88"},
+      {"no repeat: five blocks (15 bytes) against cuf (4)", kNoRepeat,
        join({{cell(kBlock)}, times(5, stays(kBlock)), {cell(kBlock)}}),
        "\xE2\x96\x88\x1b[5C\xE2\x96\x88"},
-      {"a letter in another colour, which would cost its colour and back",
-       {cell("A"), stays("b", red), cell("C")},
-       "A\x1b[CC"},
-      {"letters that stay in a run of the same: one repeat over them",
+      {"a block that stays between two: one repeat over them (7 bytes against 9)", kAsIs,
+       {cell(kBlock), stays(kBlock), cell(kBlock)}, "\xE2\x96\x88\x1b[2b"},
+      {"a letter in another colour, which would cost its colour and back", kAsIs,
+       {cell("A"), stays("b", red), cell("C")}, "A\x1b[CC"},
+      {"letters that stay in a run of the same: one repeat over them", kAsIs,
        join({times(3, cell("a")), times(6, stays("a")), {cell("a")}}), "a\x1b[9b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Terminal t;
+    Terminal t(c.variant);
     t.cursor_at(5, 10);
     EXPECT_EQ(t.put(5, 10, c.cells), c.sent);
   }
@@ -296,8 +298,18 @@ TEST(EncoderTest, RunsOfOneCharacterTakeTheFewestBytes) {
   } cases[] = {
       {"ten letters: one and a repeat", kAsIs, 80, 10, times(10, cell("a")), "a\x1b[9b"},
       {"four letters: the letters", kAsIs, 80, 10, times(4, cell("a")), "aaaa"},
-      {"blocks are sent each, never repeated after their three bytes", kAsIs, 80, 10,
-       times(2, cell(kBlock)), "\xE2\x96\x88\xE2\x96\x88"},
+      {"two blocks: the blocks (6 bytes against 7)", kAsIs, 80, 10, times(2, cell(kBlock)),
+       "\xE2\x96\x88\xE2\x96\x88"},
+      {"three blocks: one and a repeat of its three bytes", kAsIs, 80, 10,
+       times(3, cell(kBlock)), "\xE2\x96\x88\x1b[2b"},
+      {"blocks to the last column: repeated, and the cursor then unknown", kAsIs, 80, 70,
+       times(10, cell(kBlock)), "\xE2\x96\x88\x1b[9b"},
+      {"blocks where rep is not ECMA-48's: each sent", kOtherRepeat, 80, 10,
+       times(3, cell(kBlock)), "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"},
+      {"letters where rep is not ECMA-48's: its own string", kOtherRepeat, 80, 10,
+       times(10, cell("a")), "\x1b[=a;10R"},
+      {"blocks without rep: each sent", kNoRepeat, 80, 10, times(3, cell(kBlock)),
+       "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"},
       {"blanks to the terminal's last column: erased to the end of the line", kAsIs, 80, 60,
        times(20, cell(" ", blue)), "\x1b[44m\x1b[K"},
       {"blanks to the grid's end on a wider terminal: erased, not to the end of the line", kAsIs, 100, 60,
@@ -356,6 +368,11 @@ TEST(EncoderTest, AfterTheLastColumnTheCursorIsWhereTheTerminalKindPutsIt) {
     t.cursor_at(5, 79);
     t.put(5, 79, {cell("W")});
     EXPECT_EQ(t.put(6, 0, {cell("X")}), c.sent);
+    // A repeat that reaches the last column leaves the cursor as text does.
+    Terminal r(c.variant);
+    r.cursor_at(5, 70);
+    EXPECT_EQ(r.put(5, 70, times(10, cell(kBlock))), "\xE2\x96\x88\x1b[9b");
+    EXPECT_EQ(r.put(6, 0, {cell("X")}), c.sent);
   }
 }
 
@@ -392,6 +409,49 @@ TEST(EncoderTest, TheTerminalIsTakenResetAndGivenBackOnlyWhenNeeded) {
   EXPECT_EQ(frame(false, 0, 0, brown),
             "\x1b[1;50r\x1b(B\x1b[m\x1b[4l\x1b[?7h\x1b[H\x1b[2J\x1b[?25l"
             "\x1b[38;5;130;48;5;16mA");
+}
+
+// The cursor shown again after civis: the first time cnorm in full (the terminal's normal
+// cursor, as its description has it), then only the part of it that undoes civis.
+TEST(EncoderTest, TheCursorIsShownAgainWithTheShortestStringThatUndoesCivis) {
+  const struct {
+    const char* what;
+    Variant variant;
+    const char* again;  // what shows it the second time
+  } cases[] = {
+      {"xterm: civis is one private mode, whose set is in cnorm", kAsIs, "\x1b[?25h"},
+      {"the Linux console: civis is two sequences, so cnorm in full",
+       [](Capabilities& c) {
+         c.civis = "\x1b[?25l\x1b[?1c";
+         c.cnorm = "\x1b[?25h\x1b[?0c";
+       },
+       "\x1b[?25h\x1b[?0c"},
+      {"cnorm without civis's set: cnorm in full",
+       [](Capabilities& c) { c.cnorm = "\x1b[?12l\x1b[?34h"; }, "\x1b[?12l\x1b[?34h"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Capabilities caps = xterm();
+    c.variant(caps);
+    Encoder e(caps, tiparm_fill);
+    e.resize(80, 50);
+    auto frame = [&e](bool cursor) {
+      e.begin_frame(cursor);
+      if (cursor) e.show_cursor(3, 4);
+      std::string bytes(e.bytes());
+      e.discard();
+      return bytes;
+    };
+    frame(false);
+    EXPECT_EQ(frame(true), "\x1b[4;5H" + caps.cnorm);
+    EXPECT_EQ(frame(false), caps.civis);
+    EXPECT_EQ(frame(true), c.again);
+    EXPECT_EQ(frame(true), "");
+    // After a repaint the terminal may have any cursor: cnorm in full again.
+    e.forget();
+    frame(false);
+    EXPECT_EQ(frame(true), "\x1b[4;5H" + caps.cnorm);
+  }
 }
 
 TEST(WithoutPaddingTest, OnlyPaddingGoes) {

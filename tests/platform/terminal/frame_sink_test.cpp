@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Frames as curses writes them, sent whole between the synchronized-output markers.
+// Frames as the encoder writes them, sent whole, between the synchronized-output markers
+// where asked.
 #include "platform/terminal/frame_sink.h"
 
 #include <fcntl.h>
@@ -41,30 +42,43 @@ class FrameSinkTest : public testing::Test {
 
 TEST_F(FrameSinkTest, EachFrameGoesOutOnceBetweenTheMarkers) {
   curses_writes("\x1b[5;5Hfirst");
-  EXPECT_TRUE(sink_.send(pipe_[1]));
+  EXPECT_TRUE(sink_.send(pipe_[1], true));
   EXPECT_EQ(received(), framed("\x1b[5;5Hfirst"));
   // The next frame carries only what was written after the last one.
   curses_writes("second");
   curses_writes(" frame");
-  EXPECT_TRUE(sink_.send(pipe_[1]));
+  EXPECT_TRUE(sink_.send(pipe_[1], true));
   EXPECT_EQ(received(), framed("second frame"));
 }
 
+TEST_F(FrameSinkTest, OnlyFramesAskedForAreWrappedInTheMarkers) {
+  curses_writes("\x1b[5;5Hx");
+  EXPECT_TRUE(sink_.send(pipe_[1], false));
+  EXPECT_EQ(received(), "\x1b[5;5Hx");
+  EXPECT_EQ(sink_.last(), "\x1b[5;5Hx");
+  curses_writes("\ny");
+  EXPECT_TRUE(sink_.send(pipe_[1], true));
+  EXPECT_EQ(received(), framed("\ny"));
+  curses_writes("z");
+  EXPECT_TRUE(sink_.send(pipe_[1], false));
+  EXPECT_EQ(received(), "z");
+}
+
 TEST_F(FrameSinkTest, NothingWrittenSendsNothing) {
-  EXPECT_FALSE(sink_.send(pipe_[1]));
+  EXPECT_FALSE(sink_.send(pipe_[1], true));
   curses_writes("x");
-  ASSERT_TRUE(sink_.send(pipe_[1]));
+  ASSERT_TRUE(sink_.send(pipe_[1], true));
   received();
-  EXPECT_FALSE(sink_.send(pipe_[1]));
+  EXPECT_FALSE(sink_.send(pipe_[1], true));
   EXPECT_EQ(received(), "");
 }
 
 TEST_F(FrameSinkTest, DiscardedBytesNeverReachTheTerminal) {
   curses_writes("the screen as it was");
   sink_.discard();
-  EXPECT_FALSE(sink_.send(pipe_[1]));
+  EXPECT_FALSE(sink_.send(pipe_[1], true));
   curses_writes("new");
-  EXPECT_TRUE(sink_.send(pipe_[1]));
+  EXPECT_TRUE(sink_.send(pipe_[1], true));
   EXPECT_EQ(received(), framed("new"));
 }
 

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl_audio/sdl_speaker.h"
-
 namespace con {
 
 class ExitGuard {
@@ -22,11 +20,14 @@ class ExitGuard {
   // From now on the program's end runs restore: exit() from anywhere, and an exception nobody
   // caught (before its message is written, so that it can be read).
   void arm();
-  // Closes the speaker as the way back does, waiting a bounded time for its threads, and
-  // remembers whether they got stuck.
-  void close(SdlSpeaker& speaker) {
-    if (!speaker.stop()) sound_stuck_ = true;
-    if (sound_note_.empty()) sound_note_ = speaker.failure();
+  // Start-up failed after arm(): the program's end no longer runs restore.
+  void disarm();
+  // The way back closed the speaker (waiting a bounded time for its threads): whether it
+  // closed in time, and why it could not start, if it could not. A sound thread that got
+  // stuck is remembered for leave(), the reason for write_notes().
+  void closed_sound(bool in_time, std::string failure) {
+    if (!in_time) sound_stuck_ = true;
+    if (sound_note_.empty()) sound_note_ = std::move(failure);
   }
   // Restores, then ends the process with `status`; a speaker that could not start says so
   // in one line once the screen is given back.

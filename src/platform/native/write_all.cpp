@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // write() until everything is written, with async-signal-safe calls only; on the way out
 // without blocking, against a deadline.
-#include "platform/terminal/write_all.h"
+#include "platform/native/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 
-namespace con::term {
+#include "platform/native/clock.h"
+
+namespace con::native {
 
 namespace {
 
@@ -20,12 +21,6 @@ namespace {
 std::atomic<std::int64_t> g_deadline_ns{0};
 std::atomic<bool> g_cut_short{false};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set by signal handlers");
-
-std::int64_t monotonic_ns() noexcept {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 // The rest of the bytes without blocking, waiting for room until `deadline_ns`. The
 // descriptor's own flags are put back: its open file is shared with the shell.
@@ -80,4 +75,4 @@ void end_writes_soon() noexcept {
 
 bool writes_cut_short() noexcept { return g_cut_short.load(); }
 
-}  // namespace con::term
+}  // namespace con::native

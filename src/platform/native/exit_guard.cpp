@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The native platforms' way out: atexit and terminate handlers, and _exit past a stuck sound thread.
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/exit_guard.h"
 
 #include <unistd.h>
 
@@ -11,17 +11,13 @@
 #include <string>
 
 #include "console/escaped.h"
+#include "platform/native/error_line.h"
 
 namespace con {
 
 namespace {
 
 ExitGuard* g_armed = nullptr;  // restored by atexit if nothing else did
-
-void write_line(const std::string& text) {
-  const std::string line = "blackjack: " + text + "\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
-}
 
 [[noreturn]] void restore_and_terminate() {
   // Entered again from within (the way back itself failed): out at once. Entered by a
@@ -46,7 +42,7 @@ void write_line(const std::string& text) {
       what += std::string(": ") + e.what();
     } catch (...) {
     }
-    write_line("error interno, el juego termina: " + escaped(what));
+    native::tell("error interno, el juego termina: " + escaped(what));
   } catch (...) {  // no memory left even for the line: the line without the exception's words
     static constexpr char kLine[] = "blackjack: error interno, el juego termina\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
@@ -66,7 +62,7 @@ ExitGuard::~ExitGuard() {
 }
 
 void ExitGuard::write_notes() {
-  if (!sound_note_.empty()) write_line(sound_note_);
+  if (!sound_note_.empty()) native::tell(sound_note_);
   sound_note_.clear();
 }
 
@@ -77,6 +73,10 @@ void ExitGuard::arm() {
   (void)registered;
   install_last_handler();
   g_armed = this;
+}
+
+void ExitGuard::disarm() {
+  if (g_armed == this) g_armed = nullptr;
 }
 
 void ExitGuard::leave(int status) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Closed standard descriptors filled with /dev/null.
-#include "console/standard_fds.h"
+#include "platform/native/standard_fds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace con {
+namespace con::native {
 
 void open_missing_standard_fds() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -18,4 +18,4 @@ void open_missing_standard_fds() {
   }
 }
 
-}  // namespace con
+}  // namespace con::native

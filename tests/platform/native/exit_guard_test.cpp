@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The last handler: an exception nobody catches gives back what the platform took, says so
 // in one line and ends with status 1, never by abort.
-#include "platform/sdl_audio/exit_guard.h"
+#include "platform/native/exit_guard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
