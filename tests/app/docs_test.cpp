@@ -103,11 +103,19 @@ TEST(Docs, EachNamesEveryOptionAndKey) {
   std::vector<std::string> options;
   for (const con::Platform* platform : con::platforms()) options.emplace_back(platform->flag);
   for (const char* option : kOtherOptions) options.emplace_back(option);
-  const char* const keys[] = {"Ctrl-C", "Ctrl-Z", "Ctrl-D", "F11", "Alt+Enter", "F2", "Enter"};
+  const char* const keys[] = {"Ctrl-C", "Ctrl-Z", "Ctrl-D", "F2", "Enter"};
+  // The window's own keys, which --help gives in the window's line: where the build has it.
+  const char* const window_keys[] = {"F11", "Alt+Enter"};
+  bool window = false;
+  for (const con::Platform* platform : con::platforms())
+    window = window || std::string_view(platform->name) == "window";
   for (const Doc& doc : docs()) {
     SCOPED_TRACE(doc.name);
     for (const std::string& option : options) EXPECT_TRUE(names(doc.text, option)) << option;
     for (const char* key : keys) EXPECT_TRUE(names(doc.text, key)) << key;
+    const bool from_the_list = std::string_view(doc.name) == "--help";
+    for (const char* key : window_keys)
+      if (window || !from_the_list) EXPECT_TRUE(names(doc.text, key)) << key;
     for (const char* menu : doc.menus) EXPECT_NE(doc.text.find(menu), std::string::npos) << menu;
   }
 }
