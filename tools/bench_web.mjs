@@ -11,7 +11,7 @@ import { launch } from '../tests/platform/web/lib/browser.mjs';
 import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
 import { serve } from '../tests/platform/web/lib/server.mjs';
 
-const PAGE_FILES = ['index.html', 'blackjack.js', 'blackjack.wasm'];
+const PAGE_FILES = ['index.html'];  // the script and the module are inside it
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
 const SCRIPT = 'k1\\n1\\n2\\n2\\nxy';
 // Waiting at the loading screen's "any key" prompt (nothing moves), and at the start menu's
@@ -63,7 +63,7 @@ async function browserCpuOver(root, ms) {
   const total = Object.values(byKind).reduce((a, b) => a + b, 0);
   const parts = Object.entries(byKind).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1])
     .map(([k, v]) => `${k} ${v.toFixed(1)}`);
-  return { total, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
+  return { total, byKind, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
 }
 
 // 1. Transfer size of what the page needs to start: the compressed copies make web writes
@@ -77,31 +77,42 @@ for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
   row(`what the page needs to start, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes.join(', ')}`, total <= 40 * 1024);
 }
 
-// 2. First frame of the loading screen after navigation start, on fresh pages, and when the
-// script's and the module's downloads began.
-const firsts = [], loads = [];
-for (let i = 0; i < 5; i++) {
-  const g = await Game.open({ virtualTime: false });
-  await g.until(['running', 'key'], 0, 10000);
-  for (let t = 0; t < 100 && !(await g.status()).firstFrameAt; t++) await sleep(10);
-  firsts.push((await g.status()).firstFrameAt);
-  // The page's own downloads (its service worker fetches the files again, for keeping).
-  loads.push(await g.page.evaluate(() => {
-    const of = (file) => performance.getEntriesByType('resource').filter((e) => e.name.endsWith(file))
-      .sort((a, b) => a.startTime - b.startTime);
-    const js = of('/blackjack.js')[0], wasm = of('/blackjack.wasm');
-    return { js: js.startTime, jsEnd: js.responseEnd, wasm: wasm[0].startTime, fetches: wasm.length };
-  }));
-  await g.close();
-}
-firsts.sort((a, b) => a - b);
-row('first frame after navigation start', 'under 100 ms',
-  `median ${firsts[2].toFixed(1)} ms, slowest ${firsts[4].toFixed(1)} ms (5 fresh profiles)`, firsts[4] < 100);
+// 2. First frame of the loading screen after navigation start, on fresh pages: on the local
+// link, and through the browser's own throttling at 400 kbit/s each way and 400 ms of
+// latency, with the first contentful paint (the loading look, the only text the page shows
+// before the module) and the time from it to the first frame.
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-row('the module\'s download', 'begins before the script\'s ends, once',
-  `begins at ${median(loads.map((l) => l.wasm)).toFixed(1)} ms, the script's at ${median(loads.map((l) => l.js)).toFixed(1)}-` +
-  `${median(loads.map((l) => l.jsEnd)).toFixed(1)} ms (medians); downloaded ${loads.map((l) => l.fetches).join(', ')} time(s)`,
-  loads.every((l) => l.wasm <= l.jsEnd && l.fetches === 1));
+async function firstFrames(runs, slow) {
+  const seen = [];
+  for (let i = 0; i < runs; i++) {
+    const server = await serve(WEB_DIR);
+    const browser = await launch();
+    const page = await browser.newPage();
+    if (slow) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 });
+    }
+    await page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 30000 });
+    await page.waitForFunction(() => window.blackjack && window.blackjack.firstFrameAt !== null, { timeout: 30000 });
+    seen.push(await page.evaluate(() => ({ frame: window.blackjack.firstFrameAt,
+      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN })));
+    await browser.close();
+    await server.close();
+  }
+  return seen;
+}
+const local = (await firstFrames(5, false)).map((f) => f.frame).sort((a, b) => a - b);
+row('first frame after navigation start', 'under 100 ms',
+  `median ${local[2].toFixed(1)} ms, slowest ${local[4].toFixed(1)} ms (5 fresh profiles)`, local[4] < 100);
+const slow = await firstFrames(3, true);
+const slowest = Math.max(...slow.map((f) => f.frame));
+row('first frame at 400 kbit/s and 400 ms latency, after the request', 'at most 1,000 ms',
+  `median ${median(slow.map((f) => f.frame)).toFixed(0)} ms, slowest ${slowest.toFixed(0)} ms; the loading look painted at ` +
+  `${median(slow.map((f) => f.paint)).toFixed(0)} ms, ${median(slow.map((f) => f.frame - f.paint)).toFixed(0)} ms before ` +
+  'the first frame (medians of 3 fresh profiles)',
+  slowest <= 1000 && slow.every((f) => f.paint < f.frame));
 
 // Chromium does housekeeping of its own about 10, 30 and 60 s after it starts (an empty page
 // shows it too: some 25, 270 and 45 ms of all its threads), and until some 45 s its thread
@@ -121,21 +132,76 @@ let blinkAlone;
   const browser = await launch();
   const server = await serve(WEB_DIR);
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { window.Module = { instantiateWasm() { return {}; } }; });
+  await page.evaluateOnNewDocument(() => { WebAssembly.instantiateStreaming = () => new Promise(() => {}); });
   const launched = Date.now();
   await page.goto(server.url);
   await page.evaluate(() => {
     // The geometry the module would give before its first frame (the raster's: 9x8 cells,
     // the cursor on their last two rows).
-    window.Module.page.layout({ width: 720, height: 400, cellWidth: 9, cellHeight: 8, cursorRow: 6, cursorRows: 2 });
+    window.Module.page.layout({ width: 720, height: 400, cellWidth: 9, cellHeight: 8, cursorRow: 6, cursorRows: 2,
+      cursorPeriodMs: 32 * 1000 / 70, keySpecial: -1, keyNone: -2 });
     const screen = document.getElementById('screen').getContext('2d', { alpha: false });
     const frame = screen.createImageData(720, 400);
     for (let i = 0; i < frame.data.length; i += 4) frame.data.set([(i >> 2) % 9 < 8 ? 170 : 0, (i >> 9) & 255, 0, 255], i);
     screen.putImageData(frame, 0, 0);
     window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
   });
+  // Side by side in this window from 47 s: the page's cursor, and the least a blinking cell
+  // can cost, an element of the underline's 9x2 pixels over the same cell, blinking by the
+  // same timer; 2.5 s each in turn, in the order ABBAABBA (10 s each), so that both meet
+  // Chromium's own housekeeping and any drift alike.
+  await page.evaluate(() => {
+    const cell = document.getElementById('screen').getBoundingClientRect();
+    const sx = cell.width / 720, sy = cell.height / 400;
+    const mark = Object.assign(document.createElement('div'), { hidden: true });
+    Object.assign(mark.style, { position: 'fixed', left: `${cell.left + 45 * 9 * sx}px`, top: `${cell.top + (26 * 8 + 6) * sy}px`,
+      width: `${9 * sx}px`, height: `${2 * sy}px`, background: '#fff', willChange: 'opacity', pointerEvents: 'none' });
+    document.body.append(mark);
+    const period = 32 * 1000 / 70;
+    let timer = null, origin = 0;
+    const phase = () => {
+      const into = (performance.now() - origin) % period, on = into < period / 2;
+      mark.style.opacity = on ? '1' : '0';
+      timer = setTimeout(phase, Math.max(1, Math.ceil((on ? period / 2 : period) - into)));
+    };
+    window.__blinkers = {
+      cursor() {
+        clearTimeout(timer);
+        mark.hidden = true;
+        window.Module.page.cursor(46, 27, 0xFFFFFF, performance.now());
+      },
+      mark() {
+        window.Module.page.cursor(0, 0, 0, 0);
+        mark.hidden = false;
+        origin = performance.now();
+        phase();
+      },
+    };
+  });
+  await sleep(Math.max(0, launched + QUIET_FROM_MS[0] - Date.now()));
+  // The blink's cost is the renderer's and the GPU process's: the browser's and the utility
+  // processes' housekeeping (at 60 s) falls on whichever slice it meets, and is printed apart.
+  const pid = browser.process().pid, spent = { cursor: 0, mark: 0 }, others = { cursor: 0, mark: 0 };
+  let showing = null;
+  for (const which of ['cursor', 'mark', 'mark', 'cursor', 'cursor', 'mark', 'mark', 'cursor']) {
+    if (which !== showing) {
+      // Showing one and hiding the other is not the blink's cost: the browser settles first.
+      await page.evaluate((w) => window.__blinkers[w](), which);
+      await sleep(1500);
+      showing = which;
+    }
+    const { total, byKind } = await browserCpuOver(pid, 2500);
+    const blink = (byKind.renderer || 0) + (byKind['gpu-process'] || 0);
+    spent[which] += blink;
+    others[which] += total - blink;
+  }
+  row('CPU of the page\'s cursor blinking, 10 s from 47 s (the page without its module; renderer and GPU process)',
+    `at most 1.1 times a 9x2 element blinking alike in the same window (${spent.mark.toFixed(1)} ms)`,
+    `${spent.cursor.toFixed(1)} ms (ratio ${(spent.cursor / spent.mark).toFixed(3)}); the browser's other processes ` +
+    `meanwhile ${others.cursor.toFixed(1)} and ${others.mark.toFixed(1)} ms`, spent.cursor <= spent.mark * 1.1);
+  await page.evaluate(() => window.__blinkers.cursor());
   await sleep(Math.max(0, launched + QUIET_FROM_MS[1] - Date.now()));
-  blinkAlone = await browserCpuOver(browser.process().pid, 10000);
+  blinkAlone = await browserCpuOver(pid, 10000);
   row('CPU of the cursor\'s blink alone for 10 s (the page without its module)', 'printed', blinkAlone.text, true);
   await browser.close();
   await server.close();

@@ -28,9 +28,10 @@ declare -A sets=(
   # The performance table in a pseudo-terminal, in the window, and the browser edition's; the
   # whole-game fuzzer's speed.
   [bench]="@play python3-pyte @web-test @window @fuzz"
-  # The browser edition (`make web`): Debian's emscripten, which works offline; gzip and
-  # brotli for the compressed copies of its files.
-  [web]="@play emscripten gzip brotli"
+  # The browser edition (`make web`): Debian's emscripten, which works offline; terser and
+  # zopfli to minify and deflate the page as one file; gzip and brotli for the compressed
+  # copies of its files.
+  [web]="@play emscripten node-terser zopfli gzip brotli"
   # The page in headless Chromium, driven from node (npm comes with nodejs; see below).
   [web-test]="@web chromium nodejs"
 )

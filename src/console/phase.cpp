@@ -8,13 +8,6 @@ namespace con::raster {
 
 namespace {
 
-// The display runs at 70 frames a second; frame n starts at n * 1000 / 70 ms (the card's
-// 70.086 Hz rounded to the 70 the blink and cursor periods are counted in). The blink phase
-// thus lasts 457.14 ms, the cursor's 228.57 ms.
-constexpr std::int64_t kFramesPerSecond = 70;
-constexpr std::int64_t kBlinkFrames = 32;
-constexpr std::int64_t kCursorFrames = 16;
-
 std::int64_t frame_at(std::int64_t elapsed_ms) {
   return std::max<std::int64_t>(elapsed_ms, 0) * kFramesPerSecond / 1000;
 }

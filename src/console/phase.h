@@ -8,6 +8,13 @@
 
 namespace con::raster {
 
+// The display runs at 70 frames a second; frame n starts at n * 1000 / 70 ms (the card's
+// 70.086 Hz rounded to the 70 the blink and cursor periods are counted in). The blink phase
+// thus lasts 457.14 ms, the cursor's 228.57 ms.
+inline constexpr std::int64_t kFramesPerSecond = 70;
+inline constexpr std::int64_t kBlinkFrames = 32;
+inline constexpr std::int64_t kCursorFrames = 16;
+
 struct Phase {
   bool blink_shown = true;  // characters with the blink bit are drawn (else only background)
   bool cursor_on = false;   // the underline cursor is drawn at the grid's cursor

@@ -170,9 +170,13 @@ std::vector<std::string> Recap::lines(const Grid& screen) const {
     }
     if (anchor >= 0) seen.push_back({&e, anchor, box_of(screen, anchor)});
   }
-  std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+  // By box, then by order, which no two entries share. The lines on a screen are few: an
+  // insertion sort does, in a fraction of the library's sorts' code (the page carries it).
+  const auto before = [](const Seen& a, const Seen& b) {
     return std::tie(a.box, a.entry->order) < std::tie(b.box, b.entry->order);
-  });
+  };
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(seen[j], seen[j - 1]); --j) std::swap(seen[j], seen[j - 1]);
 
   // The question being asked now is the newest one: what follows it on the screen is not yet
   // its answer (the echo of one refused, as the game asks again).

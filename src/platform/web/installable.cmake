@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The page made installable and playable offline, next to blackjack.js in the page's build
+# The page made installable and playable offline, next to index.html in the page's build
 # folder: its manifest, the icons the manifest names, and the service worker that keeps
 # every file of the page. Included by src/app once the page's target exists.
 set(page_out ${CMAKE_BINARY_DIR}/web)
@@ -41,17 +41,16 @@ add_custom_command(
   VERBATIM)
 
 # The worker names every file with its digest, so it is written after all of them.
-set(page_kept index.html blackjack.js blackjack.wasm manifest.webmanifest
-  icon-192.png icon-512.png icon-maskable-512.png)
+set(page_kept index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
 add_custom_command(
   OUTPUT ${page_out}/sw.js
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/service_worker.py
     ${BLACKJACK_PAGE_DIR}/service_worker.js ${page_out}/sw.js ${PROJECT_VERSION} ${page_out}
     ${page_kept}
-  DEPENDS blackjack_web ${BLACKJACK_PAGE_DIR}/index.html ${BLACKJACK_PAGE_DIR}/service_worker.js
+  DEPENDS ${page_out}/index.html ${BLACKJACK_PAGE_DIR}/service_worker.js
     ${CMAKE_SOURCE_DIR}/tools/service_worker.py ${page_out}/manifest.webmanifest ${page_icons}
   COMMENT "Writing the page's service worker"
   VERBATIM)
 add_custom_target(page_installable ALL DEPENDS ${page_out}/sw.js)
-# The page is copied beside blackjack.js when that is linked: a change to it alone links again.
-set_property(TARGET blackjack_web APPEND PROPERTY LINK_DEPENDS ${BLACKJACK_PAGE_DIR}/index.html)
+# The page's index.html is the page target's: built once, before the worker names it.
+add_dependencies(page_installable page)

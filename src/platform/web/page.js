@@ -17,7 +17,8 @@ Module.page = (function () {
   const fullscreen = document.getElementById('fullscreen');
   const cursor = document.getElementById('cursor');
   // The picture's geometry, as the module gives it before its first frame: the frame's size
-  // in pixels, a cell's, and the cell's rows the underline cursor covers.
+  // in pixels, a cell's, the cell's rows the underline cursor covers and its blink period,
+  // and the codes of a key that types nothing and of no key (takeKey).
   let geometry = null;
 
   // What the game is doing, readable from outside (the tests and the benchmark use it).
@@ -27,21 +28,30 @@ Module.page = (function () {
   };
 
   // ---- the underline cursor
-  // Shown 16 frames of the 70 Hz display and hidden 16, counted from the moment the screen
-  // was first shown. The page blinks it by itself on the cursor's own layer: the game sleeps
-  // without a deadline at a line prompt, and the screen's canvas is not repainted. A timer
-  // sets the layer's opacity at each change of phase; a running animation would keep the
-  // compositor and the GPU process ticking at the display's rate in between.
-  const CURSOR_PERIOD_MS = 32 * 1000 / 70;
-  const cursorContext = cursor.getContext('2d');
+  // Shown half of its period (the module's layout says how long: 16 frames of the 70 Hz
+  // display) and hidden half, counted from the moment the screen was first shown. The page
+  // blinks it by itself on the cursor's own layer: the game sleeps without a deadline at a
+  // line prompt, and the screen's canvas is not repainted. A timer sets the layer's opacity
+  // at each change of phase; a running animation would keep the compositor and the GPU
+  // process ticking at the display's rate in between.
   let blinkOrigin = null, blinkTimer = null, drawn = null;
   function blinkPhase() {
-    const into = (performance.now() - blinkOrigin) % CURSOR_PERIOD_MS;
-    const on = into < CURSOR_PERIOD_MS / 2;
+    const period = geometry.cursorPeriodMs;
+    const into = (performance.now() - blinkOrigin) % period;
+    const on = into < period / 2;
     cursor.style.opacity = on ? '1' : '0';
-    const left = (on ? CURSOR_PERIOD_MS / 2 : CURSOR_PERIOD_MS) - into;
+    const left = (on ? period / 2 : period) - into;
     // A timer may fire a fraction of a millisecond early: the phase is read again then.
     blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
+  }
+  // The layer is the underline itself, an element of its colour over the cell's last rows,
+  // placed in the screen's own fractions of its size (so it scales with it): the compositor
+  // redraws those pixels at each phase, not the screen.
+  function placeCursor(x, y, colour) {
+    const g = geometry;
+    Object.assign(cursor.style, { left: `${100 * (x - 1) * g.cellWidth / g.width}%`,
+      top: `${100 * ((y - 1) * g.cellHeight + g.cursorRow) / g.height}%`,
+      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cursorRows / g.height}%`, background: colour });
   }
   function showCursor(x, y, rgb, originMs) {
     if (x <= 0) {
@@ -53,10 +63,7 @@ Module.page = (function () {
     const colour = `#${rgb.toString(16).padStart(6, '0')}`;
     if (drawn !== `${x},${y},${colour}`) {
       drawn = `${x},${y},${colour}`;
-      const g = geometry;
-      cursorContext.clearRect(0, 0, g.width, g.height);
-      cursorContext.fillStyle = colour;
-      cursorContext.fillRect((x - 1) * g.cellWidth, (y - 1) * g.cellHeight + g.cursorRow, g.cellWidth, g.cursorRows);
+      placeCursor(x, y, colour);
     }
     if (blinkTimer === null || blinkOrigin !== originMs) {
       clearTimeout(blinkTimer);
@@ -66,7 +73,13 @@ Module.page = (function () {
     cursor.hidden = false;
   }
 
-  // Keys typed ahead, as code points; -1 a key that types nothing.
+  // ---- the loading look, shown by the page itself until the game's first frame
+  function firstFrame(now) {
+    status.firstFrameAt = now;
+    document.getElementById('loading').hidden = true;
+  }
+
+  // Keys typed ahead, as code points; the layout's keySpecial a key that types nothing.
   const queue = [];
   let wake = null;
 
@@ -93,7 +106,7 @@ Module.page = (function () {
     if (CONTROLS.has(key)) return CONTROLS.get(key);
     if (key === 'Tab') return null;
     if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
-    return IGNORED.has(key) ? null : -1;
+    return IGNORED.has(key) ? null : (geometry && geometry.keySpecial);  // before the layout, press() takes none
   }
   window.addEventListener('keydown', (e) => {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
@@ -123,7 +136,7 @@ Module.page = (function () {
   });
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
-    press(-1, e.timeStamp);
+    press(geometry && geometry.keySpecial, e.timeStamp);
   });
 
   // ---- the lines read aloud
@@ -231,22 +244,68 @@ Module.page = (function () {
     }
   }
 
+  // A game ends by the device's end(), which throws this through the module's frames (as
+  // emscripten's exit() does): the game's call tree is left where it was, and the next game
+  // starts on an empty stack.
+  const GAME_OVER = {};
+  let stackTop = null;
+  function freshGame() {
+    if (stackTop === null) stackTop = stackSave();
+    stackRestore(stackTop);
+  }
+
+  // ---- the game's suspensions
+  // At a delay or a key wait the module suspends: Asyncify unwinds the game's call tree into
+  // a buffer and returns here, and rewinds it into the same calls once the wait is over. The
+  // runtime for it is the page's own (the build leaves emscripten's general one out of the
+  // page): one game, one buffer of the saved frames (the deepest wait, a line typed, needs
+  // some 5 KB). Both waits wake later, never at once (a timer, a promise).
+  const UNWINDING = 1, REWINDING = 2, SAVED_BYTES = 16384;
+  let suspension = 0, saved = 0;
+  function suspend(wait) {
+    if (suspension === REWINDING) {
+      suspension = 0;
+      _asyncify_stop_rewind();
+      return;
+    }
+    wait(() => {
+      suspension = REWINDING;
+      _asyncify_start_rewind(saved);
+      enterGame();
+    });
+    if (!saved) saved = _malloc(8 + SAVED_BYTES);
+    HEAP32[saved >> 2] = saved + 8;
+    HEAP32[(saved >> 2) + 1] = saved + 8 + SAVED_BYTES;
+    suspension = UNWINDING;
+    _asyncify_start_unwind(saved);
+  }
+  function enterGame() {
+    try {
+      _bj_play();
+    } catch (e) {
+      if (e !== GAME_OVER) throw e;
+    }
+    if (suspension === UNWINDING) {
+      suspension = 0;
+      _asyncify_stop_unwind();
+    }
+  }
+
   function play() {
+    freshGame();
     again.hidden = true;
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
     queue.length = 0;
     stage('running');
-    Module.ccall('bj_play', 'number', [], [], { async: true });
+    enterGame();
   }
-  Module.onRuntimeInitialized = play;
 
   // ---- a game that cannot load
-  // Opened from the disk (a double click on index.html), the browser fetches no WebAssembly:
+  // Opened from the disk (a double click on index.html), a browser may load no WebAssembly:
   // the loader's promise fails with nobody to catch it (nor an event for the page, the
   // script's origin not being the page's), and the page would stay black with the reason in
   // the console only. It says on the page what to do instead.
   const notice = document.getElementById('notice');
-  const module = new URL('blackjack.wasm', document.currentScript ? document.currentScript.src : location.href);
   function cannotLoad(reason) {
     if (status.state !== 'loading') return;
     status.state = 'failed';
@@ -261,10 +320,7 @@ Module.page = (function () {
     }
     notice.hidden = false;
   }
-  Module.onAbort = (what) => cannotLoad(what);
   window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
-  // Whether this browser reads the module from the disk at all; where it does, the game plays.
-  if (location.protocol === 'file:') fetch(module).catch((e) => cannotLoad(e.message));
   again.addEventListener('click', () => {
     again.blur();
     if (status.state === 'over') play();
@@ -309,12 +365,12 @@ Module.page = (function () {
   });
 
   return {
+    start: play,
+    suspend,
     layout(g) {
       geometry = g;
-      for (const c of [canvas, cursor]) {
-        if (c.width !== g.width) c.width = g.width;
-        if (c.height !== g.height) c.height = g.height;
-      }
+      if (canvas.width !== g.width) canvas.width = g.width;
+      if (canvas.height !== g.height) canvas.height = g.height;
     },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
@@ -330,14 +386,18 @@ Module.page = (function () {
         context.putImageData(part, x, y);
       }
       const now = performance.now();
-      if (status.firstFrameAt === null) status.firstFrameAt = now;
+      if (status.firstFrameAt === null) firstFrame(now);
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
     setState(n) { stage(STATES[n]); },
+    end() {
+      stage('over');
+      throw GAME_OVER;
+    },
     say: sayLines,
     recap: setRecap,
     cursor: showCursor,
-    takeKey() { return queue.length ? queue.shift() : -2; },
+    takeKey() { return queue.length ? queue.shift() : geometry.keyNone; },
     waitForKey(timeoutMs) {
       if (queue.length) return Promise.resolve();
       return new Promise((resolve) => {
@@ -372,3 +432,12 @@ Module.page = (function () {
     },
   };
 })();
+
+// Emscripten's minimal runtime calls ready() once the module is instantiated: this one takes
+// the place of its empty default. Its calls that suspend (emscripten_sleep, EM_ASYNC_JS) go
+// through Asyncify's handleSleep and handleAsync: here, the page's own.
+function ready() { Module.page.start(); }
+var Asyncify = {
+  handleSleep: (wait) => Module.page.suspend(wait),
+  handleAsync: (wait) => Module.page.suspend((wake) => wait().then(wake)),
+};

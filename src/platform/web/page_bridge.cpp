@@ -6,9 +6,11 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows), {
+EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows,
+                       double cursor_period_ms, int key_special, int key_none), {
   Module.page.layout({width: width, height: height, cellWidth: cell_width, cellHeight: cell_height,
-                      cursorRow: cursor_row, cursorRows: cursor_rows});
+                      cursorRow: cursor_row, cursorRows: cursor_rows, cursorPeriodMs: cursor_period_ms,
+                      keySpecial: key_special, keyNone: key_none});
 });
 EM_JS(void, bj_present, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   Module.page.present(rgba, x, y, w, h);
@@ -23,6 +25,7 @@ EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
 });
+EM_JS(void, bj_end, (int status), { Module.page.end(status); });
 EM_JS(void, bj_tone, (int hz, double at_ms), { Module.page.tone(hz, at_ms); });
 EM_JS(void, bj_silence, (double at_ms), { Module.page.silence(at_ms); });
 EM_JS(double, bj_monotonic_ms, (), { return performance.now(); });
@@ -31,8 +34,9 @@ EM_JS(double, bj_calendar_ms, (), { return Date.now(); });
 
 namespace con::web::page {
 
-void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows) {
-  bj_layout(width, height, cell_width, cell_height, cursor_row, cursor_rows);
+void layout(const Layout& l) {
+  bj_layout(l.width, l.height, l.cell_width, l.cell_height, l.cursor_row, l.cursor_rows, l.cursor_period_ms,
+            l.key_special, l.key_none);
 }
 void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(rgba, x, y, w, h); }
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
@@ -41,6 +45,10 @@ void say(const char* utf8_lines) { bj_say(utf8_lines); }
 void recap(const char* utf8_lines) { bj_recap(utf8_lines); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
+void end(int status) {
+  bj_end(status);
+  __builtin_unreachable();
+}
 void tone(int hz, double at_ms) { bj_tone(hz, at_ms); }
 void silence(double at_ms) { bj_silence(at_ms); }
 double monotonic_ms() { return bj_monotonic_ms(); }

@@ -7,9 +7,15 @@
 
 namespace con::web::page {
 
-// The picture's geometry, for the page's canvas and cursor: the frame's size, a cell's, and
-// the pixel rows of the cell that the underline cursor covers.
-void layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows);
+// The picture's geometry, for the page's canvas and cursor: the frame's size, a cell's, the
+// pixel rows of the cell that the underline cursor covers, and the cursor's blink period (on
+// for half of it, then off); and the codes take_key() answers besides a character's.
+struct Layout {
+  int width, height, cell_width, cell_height, cursor_row, cursor_rows;
+  double cursor_period_ms;
+  int key_special, key_none;
+};
+void layout(const Layout& layout);
 
 // What the game is doing, for the page's buttons (and for the tests that drive it).
 enum class State { Running = 0, Key = 1, Line = 2, Over = 3 };
@@ -34,6 +40,11 @@ inline constexpr int kNone = -2;
 int take_key();
 // Suspends the game until a key is waiting or `timeout_ms` has passed (negative: no limit).
 void wait_for_key(double timeout_ms);
+// Ends the game with `status`: the page leaves the game's call tree where it is, as
+// emscripten's own exit() leaves a program (the page's call throws through the module's
+// frames, which run nothing on the way; the module has no exceptions), and starts the next
+// game afresh, on an empty stack. A wait is never left this way: only the game's end.
+[[noreturn]] void end(int status);
 
 // A square wave of `hz` from time `at_ms` of the monotonic clock, until silence(at) or the
 // next tone; the page schedules both on the audio clock.

@@ -33,8 +33,9 @@ double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 }  // namespace
 
 WebDevice::WebDevice() {
-  page::layout(raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
-               raster::kCursorFirstRow, raster::kCursorRows);
+  page::layout({raster::kWidth, raster::kHeight, raster::kCellWidth, raster::kCellHeight,
+                raster::kCursorFirstRow, raster::kCursorRows,
+                2.0 * raster::kCursorFrames * 1000.0 / raster::kFramesPerSecond, page::kSpecial, page::kNone});
 }
 
 void WebDevice::restart() {
@@ -140,7 +141,7 @@ void WebDevice::bell() {}
 
 void WebDevice::leave(int status) {
   say();
-  throw GameOver{status};
+  page::end(status);
 }
 
 }  // namespace con::web

@@ -12,11 +12,6 @@
 
 namespace con::web {
 
-// Thrown by leave(): it unwinds the game's call tree back to the page's entry.
-struct GameOver {
-  int status;
-};
-
 class WebDevice final : public Device {
  public:
   // Tells the page the geometry of the picture it shows.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page opened straight from the disk (file://), as a double click on the release's
-// index.html does: the browser loads no WebAssembly from there, and the page says, in a line
-// one can read, how to play it instead of staying black.
+// index.html does: the page carries its script and its module inside itself, so the game
+// plays from there as from a server (the browser fetches nothing from the disk for it).
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -18,18 +18,14 @@ before(async () => {
 });
 after(() => browser?.close());
 
-test('from file:// the page shows how to play it', async () => {
+test('from file:// the game starts and waits for its first key, the loading look gone', async () => {
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(pathToFileURL(join(WEB_DIR, 'index.html')).href);
-  const notice = await page.waitForSelector('#notice:not([hidden])', { visible: true, timeout: 20000 });
-  const shown = await notice.evaluate((n) => {
-    const box = n.getBoundingClientRect(), style = getComputedStyle(n);
-    return { text: n.textContent, width: box.width, height: box.height, inView: box.top >= 0 && box.bottom <= innerHeight,
-      colour: style.color, background: style.backgroundColor };
-  });
-  assert.match(shown.text, /servidor web/);
-  assert.match(shown.text, /make web-play/);
-  assert.match(shown.text, /http:\/\/localhost:8000\//);
-  assert.ok(shown.width > 200 && shown.height > 20 && shown.inView, `the line is in view: ${JSON.stringify(shown)}`);
-  assert.notEqual(shown.colour, shown.background, 'its text stands out');
-  assert.equal(await page.evaluate(() => window.blackjack.state), 'failed');
+  await page.waitForFunction(() => window.blackjack.state === 'key' || window.blackjack.state === 'failed',
+    { timeout: 20000 });
+  const shown = await page.evaluate(() => ({ state: window.blackjack.state, frame: window.blackjack.firstFrameAt !== null,
+    notice: document.getElementById('notice').hidden, loading: document.getElementById('loading').hidden }));
+  assert.deepEqual(shown, { state: 'key', frame: true, notice: true, loading: true });
+  assert.deepEqual(errors, []);
 });

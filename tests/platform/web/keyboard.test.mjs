@@ -82,10 +82,10 @@ test('the full-screen button covers no cell of the screen unless the pointer jus
   assert.equal((await shown()).opacity, 0, 'gone again after two seconds');
 });
 
-test('the page downloads the module once: the head\'s preload is what the script\'s fetch takes', async () => {
+test('the page brings its script and its module inside itself: nothing else is fetched for them', async () => {
   const loads = await game.page.evaluate(() => performance.getEntriesByType('resource')
-    .filter((e) => e.name.endsWith('/blackjack.wasm')).map((e) => e.initiatorType));
-  assert.deepEqual(loads, ['link']);
+    .filter((e) => /\.(js|wasm)$/.test(new URL(e.name).pathname)).map((e) => e.name));
+  assert.deepEqual(loads, []);
 });
 
 test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
@@ -94,12 +94,28 @@ test('nothing went wrong on the page, and nothing came from anywhere but the loc
   assert.deepEqual(foreign, []);
   // The page, and what makes it installable and keeps it offline; nothing else.
   const asked = new Set(game.server.requests);
-  for (const path of ['/', '/blackjack.js', '/blackjack.wasm']) assert.ok(asked.has(path), `${path} never asked for`);
-  const page = ['/', '/index.html', '/blackjack.js', '/blackjack.wasm', '/manifest.webmanifest', '/sw.js',
+  assert.ok(asked.has('/'), '/ never asked for');
+  const page = ['/', '/index.html', '/manifest.webmanifest', '/sw.js',
     '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png'];
   assert.deepEqual([...asked].filter((path) => !page.includes(path)), []);
-  // Chromium takes brotli: the game came as the compressed copies beside its files.
-  for (const path of ['/blackjack.js', '/blackjack.wasm']) {
-    assert.ok(game.server.sent.some((s) => s.path === path && s.encoding === 'br'), `${path} not sent compressed`);
+  // Chromium takes brotli: the game came as the compressed copy beside the page.
+  assert.ok(game.server.sent.some((s) => s.path === '/' && s.encoding === 'br'), 'the page not sent compressed');
+});
+
+test('while the module loads, the page shows that the game is loading, in the text mode\'s colours', async () => {
+  const g = await Game.open({ virtualTime: false,
+    hooks: '(() => { WebAssembly.instantiateStreaming = () => new Promise(() => {}); })()' });
+  try {
+    const look = await g.page.$eval('#loading', (l) => {
+      const box = l.getBoundingClientRect(), screen = document.getElementById('screen').getBoundingClientRect();
+      const text = l.querySelector('span');
+      return { shown: !l.hidden && box.width === screen.width && box.height === screen.height,
+        text: l.textContent, colour: getComputedStyle(text).color, background: getComputedStyle(text).backgroundColor };
+    });
+    assert.deepEqual(look, { shown: true, text: 'Cargando...', colour: 'rgb(255, 85, 85)', background: 'rgb(0, 0, 170)' });
+    assert.equal((await g.status()).state, 'loading');
+  } finally {
+    await g.close();
   }
+  assert.equal(await game.page.$eval('#loading', (l) => l.hidden), true, 'the game\'s frames took its place');
 });

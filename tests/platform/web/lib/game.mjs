@@ -58,39 +58,37 @@ function pageHooks(second, audio) {
   };
 }
 
-// Runs in the page: the underline cursor, drawn on a canvas of its own laid over the screen,
-// checked and composed into the screen's pixels as the player sees them. It shows at a line
-// prompt only, over the cell at `cursor`, as that cell's last two pixel rows in its foreground
-// colour, blinking in phase with the screen's first frame (16 frames of 70 Hz on, 16 off).
-// Returns what is wrong.
+// Runs in the page: the underline cursor, an element of its own laid over the cursor's cell
+// of the screen, checked and composed into the screen's pixels as the player sees them. It
+// shows at a line prompt only, over the cell at `cursor`, as that cell's last two pixel rows
+// in its foreground colour, blinking in phase with the screen's first frame (16 frames of
+// 70 Hz on, 16 off). Returns what is wrong.
 function composeCursor(data, hex, cursor, pal, line) {
   const overlay = document.getElementById('cursor');
   if (!line) return overlay.hidden ? [] : ['the cursor shows outside a line prompt'];
   if (overlay.hidden) return ['no cursor at a line prompt'];
   const screen = document.getElementById('screen').getBoundingClientRect();
   const box = overlay.getBoundingClientRect();
-  if ([box.left, box.top, box.width, box.height].join() !== [screen.left, screen.top, screen.width, screen.height].join())
-    return ['the cursor\'s layer does not lie exactly over the screen'];
-  const layer = overlay.getContext('2d').getImageData(0, 0, 720, 400).data;
-  const painted = [];
-  for (let i = 0; i < layer.length; i += 4) if (layer[i + 3]) painted.push(i);
-  const at = (i) => [(i / 4) % 720, (i / 4 / 720) | 0];
-  const first = painted.length ? at(painted[0]) : null, last = painted.length ? at(painted.at(-1)) : null;
+  const sx = screen.width / 720, sy = screen.height / 400;
+  // The underline's 9x2 pixels of the 720x400 frame, where the screen shows them.
   const want = [(cursor[0] - 1) * 9, (cursor[1] - 1) * 8 + 6];
-  if (painted.length !== 18 || first.join() !== want.join() || last.join() !== [want[0] + 8, want[1] + 1].join())
-    return [`the cursor covers ${painted.length} pixels from ${first} to ${last}, not 9x2 from ${want}`];
+  const rect = [screen.left + want[0] * sx, screen.top + want[1] * sy, 9 * sx, 2 * sy];
+  if ([box.left, box.top, box.width, box.height].some((v, i) => Math.abs(v - rect[i]) > 1 / 64))  // a layout unit
+    return [`the cursor's layer (${[box.left, box.top, box.width, box.height]}) does not lie exactly over ` +
+      `the 9x2 pixels from ${want} (${rect})`];
+  const [r, g, b, a = 1] = getComputedStyle(overlay).backgroundColor.match(/[\d.]+/g).map(Number);
   const attr = parseInt(hex.substr(((cursor[1] - 1) * 80 + cursor[0] - 1) * 4 + 2, 2), 16);
-  for (const i of painted) {
-    const c = (layer[i] << 16) | (layer[i + 1] << 8) | layer[i + 2];
-    if (c !== pal[attr & 15] || layer[i + 3] !== 255) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
-  }
+  const c = (r << 16) | (g << 8) | b;
+  if (c !== pal[attr & 15] || a !== 1) return [`the cursor's colour ${c.toString(16)} is not colour ${attr & 15}`];
+  const painted = [];
+  for (let y = want[1]; y < want[1] + 2; y++) for (let x = want[0]; x < want[0] + 9; x++) painted.push((y * 720 + x) * 4);
   // The cursor blinks by a timer: its state is read against the clock now, and near a phase's
   // edge a timer held up by a busy machine (up to about a frame) is no fault.
   const period = 32 * 1000 / 70, into = (performance.now() - window.blackjack.firstFrameAt) % period;
   const on = Number(getComputedStyle(overlay).opacity) === 1;
   const edge = Math.min(into, Math.abs(into - period / 2), period - into);
   if (edge > 17 && on !== into < period / 2) return [`the cursor is ${on ? 'on' : 'off'} ${into.toFixed(1)} ms into its period`];
-  if (on) for (const i of painted) data.set(layer.subarray(i, i + 3), i);
+  if (on) for (const i of painted) data.set([r, g, b], i);
   return [];
 }
 
