@@ -27,10 +27,11 @@ const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.
 const release = (page) => page.evaluate(() => document.querySelector('meta[name="release"]')?.content ?? 'first');
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
-async function opened(folder) {
+async function opened(folder, hooks = null) {
   const server = await serve(folder), browser = await launch(), page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  if (hooks) await page.evaluateOnNewDocument(hooks);
   await page.goto(server.url);
   await controlled(page);
   await started(page);
@@ -84,6 +85,66 @@ test('a new release: offered while a game goes on, taken from the notice, then o
     await g.page.reload();
     await started(g.page);
     assert.equal(await release(g.page), '1.99.1', 'offline, the last release');
+    assert.deepEqual(g.errors, []);
+  } finally {
+    await g.browser.close();
+    await g.server.close();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+// Set before the page's scripts: a clock that the test can run faster (the credits, some
+// 30 s, in real time since a service worker keeps no virtual clock). The page's timers and
+// its clock go `k` times as fast from the moment of the call.
+function fastClock() {
+  const now = performance.now.bind(performance), later = window.setTimeout.bind(window);
+  let k = 1, real0 = 0, at0 = 0;
+  performance.now = () => at0 + (now() - real0) * k;
+  window.setTimeout = (f, ms = 0, ...args) => later(f, ms / k, ...args);
+  window.__speed = (n) => {
+    at0 = performance.now();
+    real0 = now();
+    k = n;
+  };
+}
+
+// The hand under way when a release arrives plays on in the release it started with; the
+// notice says the new one comes with the next game, and it does: the play-again button
+// starts that game in the new release.
+test('a new release found during a hand: the hand plays on, the next game is the new release', async () => {
+  const folder = await mkdtemp(join(tmpdir(), 'blackjack-release-'));
+  await cp(WEB_DIR, folder, { recursive: true });
+  const g = await opened(folder, fastClock);
+  try {
+    await g.page.evaluate(() => {
+      window.__old = true;  // gone with this page
+      window.__speed(20);  // the game's pauses; real time again before the update is taken
+    });
+    for (const k of ['k', '1', 'Enter']) await g.page.keyboard.press(k);
+    await until(g.page, ['line'], 4);
+    for (const k of ['1', 'Enter']) await g.page.keyboard.press(k);
+    await until(g.page, ['line'], 6);  // bet 100: the hand is dealt, its menu waits
+    await newRelease(folder, '1.99.0');
+    await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await g.page.waitForSelector('#update:not([hidden])', { visible: true, timeout: 20000 });
+    assert.match(await g.page.$eval('#update', (u) => u.textContent), /llegará al empezar la próxima partida/);
+    // Stand, no more games, the final score and the credits: all in the page the hand began in.
+    for (const [keys, waits] of [[['2', 'Enter'], 8], [['2', 'Enter'], 10], [['x'], 11]]) {
+      for (const k of keys) await g.page.keyboard.press(k);
+      await until(g.page, ['key', 'line'], waits);
+      assert.deepEqual(await g.page.evaluate(() => [window.__old, document.querySelector('meta[name="release"]')]),
+        [true, null], `the old release at wait ${waits}`);
+    }
+    await g.page.keyboard.press('y');
+    await until(g.page, ['over']);
+    await g.page.evaluate(() => window.__speed(1));
+    assert.equal(await g.page.evaluate(() => window.__old), true, 'the game ends in the old release');
+    await g.page.click('#again');
+    await g.page.waitForFunction(() => document.querySelector('meta[name="release"][content="1.99.0"]'), { timeout: 20000 });
+    await started(g.page);
+    await controlled(g.page);
+    assert.equal((await state(g.page)).waits <= 1, true, 'a game from its start');
+    assert.equal(await g.page.$eval('#update', (u) => u.hidden), true, 'no notice in the new release');
     assert.deepEqual(g.errors, []);
   } finally {
     await g.browser.close();
