@@ -302,7 +302,10 @@ Module.page = (function () {
   }
 
   function play() {
-    if (takeUpdate(play)) return;
+    // The next game, after one played here. Not the first start, which the page's own
+    // loads are still in the old worker's hands at: the browser would then hold the new
+    // worker back (a load with one waiting takes it once settled, below).
+    if (status.state === 'over' && takeUpdate(play)) return;
     // Started: a later failure to load may have the page load once more by itself again.
     try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
     document.body.classList.remove('ended');

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The installed page over time, in real time (a service worker keeps no virtual clock): a new
-// release found while a game is under way is offered by a notice and taken at once from it,
-// then plays offline; a damaged file in the worker's cache is
-// fetched again where there is a network and said plainly where there is none; a module that
-// fails to start has the page load once more by itself, then say what to do.
+// release found while a game is under way is offered by a notice and taken by a reload or
+// at once from the notice, then plays offline; one found during a hand comes with the next
+// game; a damaged file in the worker's cache is fetched again where there is a network and
+// said plainly where there is none; a module that fails to start has the page load once more
+// by itself, then say what to do.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, unlink, writeFile } from 'node:fs/promises';
@@ -52,17 +53,15 @@ async function newRelease(folder, name) {
   for (const f of ['index.html', 'sw.js']) for (const ext of ['.br', '.gz']) await unlink(join(folder, f + ext)).catch(() => {});
 }
 
-test('a new release: offered while a game goes on, taken from the notice, then offline', async () => {
+test('a new release: offered while a game goes on, taken by a reload and from the notice, then offline', async () => {
   const folder = await mkdtemp(join(tmpdir(), 'blackjack-release-'));
   await cp(WEB_DIR, folder, { recursive: true });
   const g = await opened(folder);
   try {
     for (const k of ['k', '1', 'Enter']) await g.page.keyboard.press(k);
     await until(g.page, ['line'], 4);  // the bet: a game under way
-    // Taken from the notice (a reload also takes it, by itself, but Chromium now and then
-    // holds a worker back that is asked to take over as the page has just loaded: then the
-    // notice stays, and the game goes on).
-    for (const name of ['1.99.0', '1.99.1']) {
+    // Taken by a reload, then from the notice.
+    for (const [name, take] of [['1.99.0', 'reload'], ['1.99.1', 'notice']]) {
       await newRelease(folder, name);
       // What the browser does by itself on a navigation, and the page every hour.
       await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
@@ -72,7 +71,8 @@ test('a new release: offered while a game goes on, taken from the notice, then o
       await new Promise((r) => setTimeout(r, 300));
       assert.deepEqual([(await state(g.page)).state, (await state(g.page)).waits], [before.state, before.waits],
         `${name}: the game goes on where it was`);
-      await g.page.click('#update-now');
+      if (take === 'reload') await g.page.reload();
+      else await g.page.click('#update-now');
       await g.page.waitForFunction((n) => document.querySelector(`meta[name="release"][content="${n}"]`), { timeout: 20000 }, name);
       await started(g.page);
       await controlled(g.page);
