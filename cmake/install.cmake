@@ -42,27 +42,6 @@ add_custom_command(
   COMMENT "Compressing the changelog"
   VERBATIM)
 
-# The icon: the game's own card through the VGA raster, at its own 72 pixels and three times
-# that on a 256 square for large menus, deflated.
-add_executable(icon_png tools/icon_png.cpp)
-target_include_directories(icon_png PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(icon_png PRIVATE game game_nodos raster)
-set(BLACKJACK_ICON_SIZES 72 256)
-set(ICONS)
-foreach(size ${BLACKJACK_ICON_SIZES})
-  set(icon ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png)
-  add_custom_command(
-    OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${BLACKJACK_DATA_DIR}/icons/${size}x${size}
-    COMMAND icon_png ${size} ${icon}.stored
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/png_deflate.py ${icon}.stored ${icon}
-    COMMAND ${CMAKE_COMMAND} -E remove ${icon}.stored
-    DEPENDS icon_png ${CMAKE_SOURCE_DIR}/tools/png_deflate.py
-    COMMENT "Drawing the ${size}x${size} icon"
-    VERBATIM)
-  list(APPEND ICONS ${icon})
-endforeach()
-
 # The entry in software centres (AppStream), its releases from the changelog.
 set(METAINFO ${BLACKJACK_DATA_DIR}/blackjack.metainfo.xml)
 add_custom_command(
@@ -73,9 +52,33 @@ add_custom_command(
     ${CMAKE_SOURCE_DIR}/doc/changelog
   COMMENT "Writing the AppStream metainfo"
   VERBATIM)
+# The desktop's entry opens the window: with the window only.
+set(ICONS)
+if(TARGET window)
+  # The icon: the game's own card through the VGA raster, at its own 72 pixels and three times
+  # that on a 256 square for large menus, deflated.
+  add_executable(icon_png tools/icon_png.cpp)
+  target_include_directories(icon_png PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(icon_png PRIVATE game game_nodos raster)
+  set(BLACKJACK_ICON_SIZES 72 256)
+  set(ICONS)
+  foreach(size ${BLACKJACK_ICON_SIZES})
+    set(icon ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png)
+    add_custom_command(
+      OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${BLACKJACK_DATA_DIR}/icons/${size}x${size}
+      COMMAND icon_png ${size} ${icon}.stored
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/png_deflate.py ${icon}.stored ${icon}
+      COMMAND ${CMAKE_COMMAND} -E remove ${icon}.stored
+      DEPENDS icon_png ${CMAKE_SOURCE_DIR}/tools/png_deflate.py
+      COMMENT "Drawing the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND ICONS ${icon})
+  endforeach()
+endif()
 add_custom_target(blackjack_data ALL DEPENDS ${MAN_PAGE} ${CHANGELOG} ${ICONS} ${METAINFO})
 
-if(BLACKJACK_TERMINAL)
+if(TARGET blackjack)
   install(TARGETS blackjack RUNTIME DESTINATION ${BLACKJACK_INSTALL_GAMESDIR})
   # A stripped install (the package, `cmake --install --strip`) also drops the compiler's
   # version notes, as Debian's own dh_strip does.
@@ -87,12 +90,14 @@ if(BLACKJACK_TERMINAL)
     endif()")
 endif()
 install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES data/blackjack.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-foreach(size ${BLACKJACK_ICON_SIZES})
-  install(FILES ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
+if(TARGET window)
+  install(FILES data/blackjack.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES ${METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  foreach(size ${BLACKJACK_ICON_SIZES})
+    install(FILES ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
 install(FILES doc/copyright ${CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `make uninstall` (the build's `uninstall` target): removes what the last install listed

@@ -8,6 +8,9 @@
 add_library(blackjack_warnings INTERFACE)
 target_compile_options(blackjack_warnings INTERFACE -Wall -Wextra -Wpedantic)
 
+option(BLACKJACK_FORWARDING_HEADERS
+  "Give each library's include tree headers that include the sources' instead of a link" OFF)
+
 # blackjack_headers(TARGET FOLDER [PRIVATE]): TARGET's users (or, with PRIVATE, only TARGET)
 # include FOLDER's headers as "FOLDER/name.h", FOLDER being relative to src/.
 function(blackjack_headers target folder)
@@ -16,7 +19,18 @@ function(blackjack_headers target folder)
   if(NOT EXISTS ${root}/${folder})
     get_filename_component(parent ${root}/${folder} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    if(NOT BLACKJACK_FORWARDING_HEADERS)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} RESULT linked SYMBOLIC)
+    endif()
+  endif()
+  # Where the file system has no symbolic links (or they are not allowed), the tree holds a
+  # header for each of the folder's, which includes it.
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    foreach(header ${headers})
+      get_filename_component(name ${header} NAME)
+      file(CONFIGURE OUTPUT ${root}/${folder}/${name} CONTENT "#include \"${header}\"\n")
+    endforeach()
   endif()
   set(scope PUBLIC)
   if(ARGN STREQUAL "PRIVATE")

@@ -1,45 +1,39 @@
 // SPDX-License-Identifier: MIT
-// The command line: its parsing (--help and --version come alone, one way of showing the game
-// and one palette at most) and the answers it gets.
+// The command line: its parsing (--help and --version come alone, one platform and one
+// palette at most) and the answers it gets; the platforms' options and their help are the
+// list's.
 #include "app/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "console/escaped.h"
 
-// The usage line, which also opens the help: a literal, so that both are joined as the
-// program is compiled.
-#define USAGE_LINE \
-  "uso: blackjack [--window | --terminal | --screen-reader] [--palette=vga|terminal] [--mute]" \
-  " | --help | --version\n"
+namespace {
 
-const char* const kUsage = USAGE_LINE;
+constexpr std::string_view kPalette = "--palette=";
 
-const char* const kHelp =
-    USAGE_LINE
-    "\n"
-    "Black Jack contra la PC en un terminal de 80x50 (con 80x40 basta) o en una\n"
-    "ventana, que se abre sola sin terminal ni en la entrada ni en la salida pero\n"
-    "con pantalla grafica.\n"
-    "Para lectores de pantalla y lineas braille, en lineas de texto: con\n"
-    "--screen-reader, y por si solo si la entrada o la salida no son un terminal o\n"
-    "si el terminal no puede mover el cursor (TERM=dumb).\n"
-    "Las opciones de los menus se escriben y se confirman con Enter.\n"
-    "\n"
-    "  --window   juega en una ventana, con la pantalla de texto de la PC al pixel\n"
-    "             (F11 o Alt+Enter: pantalla completa)\n"
-    "  --terminal juega en el terminal\n"
-    "  --screen-reader  juega en lineas de texto: cada mensaje y cada carta en una\n"
-    "             linea; cada respuesta es una linea, y Enter vale por cualquier tecla\n"
-    "             (una linea con solo ? repite la mesa)\n"
-    "  --palette=vga       en el terminal, los colores de la PC (VGA) si tiene 256\n"
-    "                      colores o color directo; es lo normal\n"
-    "  --palette=terminal  en el terminal, sus dieciseis colores, como los pinta su tema\n"
-    "  --mute     sin sonido, al mismo ritmo (en la ventana, F2 lo devuelve)\n"
-    "  --help     muestra esta ayuda y termina (tambien -h)\n"
-    "  --version  muestra la version y termina\n"
+// An option's lines in the help: the option, then its text, each later line of the text
+// under the first.
+constexpr std::size_t kTextColumn = 22;
+
+void add_option(std::string& help, std::string_view option, std::string_view text) {
+  std::string line = "  ";
+  line += option;
+  line += line.size() < kTextColumn - 1 ? std::string(kTextColumn - line.size(), ' ') : " ";
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (start > 0) line.append(kTextColumn, ' ');
+    line.append(text.substr(start, end - start));
+    line += '\n';
+    start = end + 1;
+  }
+  help += line;
+}
+
+const char* const kKeys =
     "\n"
     "Teclas (cada respuesta se escribe y se confirma con Enter):\n"
     "  carga, puntos finales, creditos  cualquier tecla\n"
@@ -48,9 +42,20 @@ const char* const kHelp =
     "  menu de la mano                  1 otra carta, 2 plantarse, 3 dejar el juego\n"
     "  otra vez                         1 otra mano; 2 o cualquier otra, terminar\n"
     "  Ctrl-C                           termina el juego en el acto\n"
-    "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta)\n"
-    "  Ctrl-D                           en una pregunta, termina la entrada y el juego\n"
+    "  Ctrl-Z                           suspende el juego (fg lo trae de vuelta); en\n"
+    "                                   la ventana, como en la PC, termina la entrada\n"
+    "                                   y el juego\n"
+    "  Ctrl-D                           en una pregunta, termina entrada y juego\n"
     "  F2, en la ventana                quita el sonido o lo devuelve\n"
+    "\n"
+    "Estado de salida:\n"
+    "  0      el juego termino\n"
+    "  1      no pudo empezar o no pudo seguir, y una linea en la salida de errores\n"
+    "         dice por que: el terminal no es el terminal de control del juego, el\n"
+    "         juego no esta en primer plano, otro juego usa el terminal, no hay\n"
+    "         pantalla grafica...\n"
+    "  2      una opcion desconocida o un argumento de mas\n"
+    "  128+n  terminado por la senal n (130: Ctrl-C en el terminal)\n"
     "\n"
     "Reglas de la mesa:\n"
     "  Las cartas valen su numero, las figuras 10 y el as 11 mientras la suma no\n"
@@ -70,40 +75,81 @@ const char* const kHelp =
     "  cierra la mano, que ni se gana ni se pierde. Sin puntos, el juego termina\n"
     "  al pedir la apuesta.\n";
 
-namespace {
-
-constexpr std::string_view kPalette = "--palette=";
+constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--mute", "--help",
+                                    "-h", "--version"};
 
 }  // namespace
 
-Options parse_options(std::span<const char* const> args) {
-  using Screen = con::BackendChoice::Screen;
-  using Palette = con::BackendChoice::Palette;
+const std::span<const char* const> kOtherOptions = kOptions;
+
+std::string usage(con::Platforms list) {
+  std::string line = "uso: blackjack [";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) line += " | ";
+    line += list[i]->flag;
+  }
+  return line + "] [--palette=vga|terminal] [--mute] | --help | --version\n";
+}
+
+std::string help(con::Platforms list) {
+  std::string text = usage(list);
+  text +=
+      "\n"
+      "Black Jack contra la PC en una pantalla de texto de 80x50 (en el terminal basta\n"
+      "con 80x40), o en lineas de texto para lectores de pantalla y lineas braille.\n"
+      "Sin opcion juega en la primera de estas maneras que sirve donde se ha abierto:\n"
+      "\n";
+  for (const con::Platform* platform : list) add_option(text, platform->flag, platform->help);
+  text += '\n';
+  add_option(text, "--palette=vga",
+             "en el terminal, los colores de la PC (VGA) si tiene 256\n"
+             "colores o color directo; es lo normal");
+  add_option(text, "--palette=terminal", "en el terminal, sus dieciseis colores, como los pinta\nsu tema");
+  add_option(text, "--mute", "sin sonido, al mismo ritmo (en la ventana, F2 lo\ndevuelve)");
+  add_option(text, "--help", "muestra esta ayuda y termina (tambien -h)");
+  add_option(text, "--version", "muestra la version y termina");
+  return text + kKeys;
+}
+
+namespace {
+
+const con::Platform* flag_of(std::string_view arg, con::Platforms list) {
+  for (const con::Platform* platform : list)
+    if (arg == platform->flag) return platform;
+  return nullptr;
+}
+
+}  // namespace
+
+Options parse_options(std::span<const char* const> args, con::Platforms list) {
+  using Palette = con::Settings::Palette;
   Options options;
   bool palette_given = false;
   for (const std::string_view arg : args) {
+    const auto fault = [&] {
+      Options faulty;
+      faulty.action = Options::Action::Usage;
+      faulty.fault = std::string(arg);
+      return faulty;
+    };
     if (arg.starts_with(kPalette)) {
       const std::string_view value = arg.substr(kPalette.size());
       if (palette_given || options.action != Options::Action::Play ||
           (value != "vga" && value != "terminal"))
-        return {Options::Action::Usage, {}, false, std::string(arg)};
-      options.screen.palette = value == "vga" ? Palette::Vga : Palette::Terminal;
+        return fault();
+      options.settings.palette = value == "vga" ? Palette::Vga : Palette::Terminal;
       palette_given = true;
       continue;
     }
     // Sound off goes with any way of showing the game: no platform's own option.
     if (arg == "--mute") {
-      if (options.sound_off || options.action != Options::Action::Play)
-        return {Options::Action::Usage, {}, false, std::string(arg)};
+      if (options.sound_off || options.action != Options::Action::Play) return fault();
       options.sound_off = true;
       continue;
     }
-    if (arg == "--window" || arg == "--terminal" || arg == "--screen-reader") {
-      if (options.screen.screen != Screen::Automatic || options.action != Options::Action::Play)
-        return {Options::Action::Usage, {}, false, std::string(arg)};
-      options.screen.screen = arg == "--window"     ? Screen::Window
-                              : arg == "--terminal" ? Screen::Terminal
-                                                    : Screen::ScreenReader;
+    if (const con::Platform* platform = flag_of(arg, list)) {
+      if (options.platform || options.action != Options::Action::Play) return fault();
+      options.platform = platform;
       continue;
     }
     Options::Action action;
@@ -112,34 +158,33 @@ Options parse_options(std::span<const char* const> args) {
     else if (arg == "--version")
       action = Options::Action::Version;
     else
-      return {Options::Action::Usage, {}, false, std::string(arg)};
-    // each comes alone, and with no way of showing the game
-    if (options.action != Options::Action::Play || options.screen.screen != Screen::Automatic ||
-        palette_given || options.sound_off)
-      return {Options::Action::Usage, {}, false, std::string(arg)};
+      return fault();
+    // each comes alone, and with no platform
+    if (options.action != Options::Action::Play || options.platform || palette_given ||
+        options.sound_off)
+      return fault();
     options.action = action;
   }
   return options;
 }
 
-std::string usage_error(const Options& options) {
+std::string usage_error(const Options& options, con::Platforms list) {
   const std::string_view arg = options.fault;
   std::string line = "blackjack: ";
-  const bool known = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--window" ||
-                     arg == "--terminal" || arg == "--screen-reader" || arg == "--palette=vga" ||
-                     arg == "--palette=terminal" || arg == "--mute";
+  bool known = flag_of(arg, list) != nullptr;
+  for (const std::string_view option : kOtherOptions) known = known || arg == option;
   if (arg.size() > 1 && arg[0] == '-' && !known)
     line += "opcion desconocida: ";
   else
     line += "argumento de mas: ";
   line += arg.empty() ? "''" : con::escaped(arg);
-  return line + "\n" + kUsage;
+  return line + "\n" + usage(list);
 }
 
-int write_answer(std::FILE* out, const char* text, const char* what, std::FILE* err) {
+int write_answer(std::FILE* out, const std::string& text, const char* what, std::FILE* err) {
   errno = 0;
   // Buffered output fails late: only the flush tells whether it reached its file.
-  const bool written = std::fputs(text, out) >= 0 && std::fflush(out) == 0 && !std::ferror(out);
+  const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 && !std::ferror(out);
   if (written) return 0;
   std::fprintf(err, "blackjack: no se puede escribir %s: %s\n", what,
                std::strerror(errno != 0 ? errno : EIO));

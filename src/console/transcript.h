@@ -26,7 +26,8 @@ class Transcript {
   // (end_x, end_y). A write that begins where the last one left the cursor continues its
   // line; anything else starts a new one, and so does each control code in it.
   void write(int x, int y, std::string_view cp437, int end_x, int end_y);
-  // A line of the game's own, always taken down: what the screen shows only as pictures.
+  // A line of the game's own for what the screen shows only as pictures: taken down inside a
+  // decoration too, and never left out as a repeat (but not while the transcript is off).
   void announce(std::string_view cp437);
   // The game waits for the player: what it writes next is news, even if it repeats the
   // last line.

@@ -43,9 +43,9 @@ std::int16_t otravez() {
 std::int16_t pregunta() {
   for (;;) {
     con::textcolor(kBlanco);
-    con::gotoxy(20, 25);
+    con::gotoxy(kColumnaInicio, kFilaOpcionesInicio);
     con::cprintf("    JUGAR:1                SALIR:2");
-    con::gotoxy(20, 27);
+    con::gotoxy(kColumnaInicio, kFilaEligeInicio);
     con::cprintf("            ELIGE OPCION:");
     char opc = 0;
     con::cin >> opc;
@@ -56,7 +56,7 @@ std::int16_t pregunta() {
       creditos();
     }
     if (opc == '1') return 1;
-    opcion_no_valida(31, 29);
+    opcion_no_valida(kColumnaRechazoInicio, kFilaRechazoInicio);
   }
 }
 

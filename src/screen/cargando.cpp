@@ -15,23 +15,10 @@
 
 namespace {
 
-// The loading bar: 25 cells, each worth 4 points of the count shown under it.
-constexpr std::int16_t kBarraColumna = 27;
-constexpr std::int16_t kBarraFila = 17;
-constexpr std::int16_t kBarraCeldas = 25;
-constexpr std::int16_t kPaso = 4;
+// Each cell of the loading bar is worth 4 points of the count shown under it.
+constexpr std::int16_t kPaso = 100 / kCeldasBarra;
 constexpr int kBarraPausa = 200;
 
-// The title's own banner, with a full "KKKK" on its third row.
-constexpr std::int16_t kTituloColumna = 9;
-constexpr std::int16_t kTituloFila = 16;
-constexpr const char* kTitulo[] = {
-    "BBBBB  LL     AAAAA  CCCCC  KK  KK      JJ  AAAAA  CCCCC  KK  KK",
-    "BB BB  LL     AA AA  CC     KK  KK      JJ  AA AA  CC     KK  KK",
-    "BBBB   LL     AAAAA  CC     KKKK        JJ  AAAAA  CC     KKKK",
-    "BB BB  LL     AA AA  CC     KK KK    JJ JJ  AA AA  CC     KK KK",
-    "BBBBB  LLLLL  AA AA  CCCCC  KK  KK    JJJ   AA AA  CCCCC  KK  KK",
-};
 constexpr int kDestellos[] = {kBlanco, kAmarillo, kRojoClaro, kAmarillo, kBlanco};
 constexpr int kTituloPausa = 100;
 
@@ -43,22 +30,22 @@ void cargando() {
   con::clrscr();
   con::textbackground(kAzul);
   con::textcolor(kRojoClaro);
-  marco(10, 31);
-  con::gotoxy(32, 13);
+  marco(kFilaArribaCaja, kFilaAbajoCaja);
+  con::gotoxy(kColumnaCargando, kFilaCargando);
   con::cprintf("CARGANDO JUEGO");
 
-  for (std::int16_t i = 0; i < kBarraCeldas; ++i) {
-    con::gotoxy(kBarraColumna + i, kBarraFila);
+  for (std::int16_t i = 0; i < kCeldasBarra; ++i) {
+    con::gotoxy(kColumnaBarra + i, kFilaBarra);
     con::cprintf("\xDB");
   }
   con::textcolor(kAmarillo);
   std::int16_t p = 0;
-  for (std::int16_t i = 0; i < kBarraCeldas; ++i) {
-    con::gotoxy(kBarraColumna + i, kBarraFila);
+  for (std::int16_t i = 0; i < kCeldasBarra; ++i) {
+    con::gotoxy(kColumnaBarra + i, kFilaBarra);
     con::cprintf("\xDB");
     // The counts only grow, so each text covers the shorter one before it. Only the last,
     // 100, is news to the line edition.
-    con::gotoxy(kBarraColumna, kBarraFila + 1);
+    con::gotoxy(kColumnaBarra, kFilaBarra + 1);
     {
       const con::Decorative avance;
       con::cprintf("%d% COMPLETADO", p);
@@ -67,14 +54,14 @@ void cargando() {
     p += kPaso;
   }
 
-  con::gotoxy(32, 13);
+  con::gotoxy(kColumnaCargando, kFilaCargando);
   con::cprintf("              ");
-  con::gotoxy(kBarraColumna, kBarraFila + 1);
+  con::gotoxy(kColumnaBarra, kFilaBarra + 1);
   con::cprintf("%d% COMPLETADO", 100);
   con::textcolor(kRojoClaro);
-  con::gotoxy(32, 22);
+  con::gotoxy(kColumnaCargando, kFilaCargado);
   con::cprintf("JUEGO  CARGADO");
-  con::gotoxy(21, 24);
+  con::gotoxy(kColumnaTeclaCargado, kFilaTeclaCargado);
   con::cprintf("PRESIONE CUALQUIER TECLA PARA COMENZAR...");
   con::getch();
 }
@@ -88,19 +75,18 @@ void inicio() {
   con::announce("BLACK JACK");
   const con::Decorative letras;
   const std::int16_t destellos = std::size(kDestellos);
-  const std::int16_t filas = std::size(kTitulo);
   for (std::int16_t d = 0; d < destellos; ++d) {
     con::textcolor(kDestellos[d]);
-    for (std::int16_t i = 0; i < filas; ++i) {
-      con::gotoxy(kTituloColumna, kTituloFila + i);
-      con::cprintf("%s", kTitulo[i]);
+    for (std::int16_t i = 0; i < kFilasLetras; ++i) {
+      con::gotoxy(kColumnaLetras, kFilaLetrasTitulo + i);
+      con::cprintf("%s", kLetrasTitulo.fila[i]);
       con::delay(kTituloPausa);
     }
     if (d == destellos - 1) break;  // the last flash stays on screen
     // Blanks by plain output take the letters away and leave the green behind.
-    for (std::int16_t i = 0; i < filas; ++i) {
-      con::gotoxy(kTituloColumna, kTituloFila + i);
-      con::cout << std::string(std::strlen(kTitulo[i]), ' ');
+    for (std::int16_t i = 0; i < kFilasLetras; ++i) {
+      con::gotoxy(kColumnaLetras, kFilaLetrasTitulo + i);
+      con::cout << std::string(std::strlen(kLetrasTitulo.fila[i]), ' ');
       con::delay(kTituloPausa);
     }
   }

@@ -14,15 +14,16 @@
 
 namespace {
 
-// Outline of a card, 9 rows by 7 columns. The blanks of the middle rows are what hides the
-// right part of the card underneath.
-constexpr int kFilasContorno = 9;
+// Outline of a card, kAltoCarta rows by kAnchoCarta columns. The blanks of the middle rows
+// are what hides the right part of the card underneath.
+constexpr int kFilasContorno = kAltoCarta;
 constexpr const char* kContorno[kFilasContorno] = {
     "\xDA\xC4\xC4\xC4\xC4\xC4\xBF",  // top edge
     "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3",
     "\xB3     \xB3", "\xB3     \xB3", "\xB3     \xB3",
     "\xC0\xC4\xC4\xC4\xC4\xC4\xD9",  // bottom edge
 };
+static_assert(std::char_traits<char>::length(kContorno[0]) == kAnchoCarta);
 
 void contorno(int x, int y) {
   con::textcolor(kBlanco);
@@ -82,24 +83,25 @@ void dosprimeras(NODO*& ls, std::int16_t& valrand, const char* titulo, int fila_
   con::textcolor(kBlanco);
   con::gotoxy(kColumnaTitulo, fila_titulo);
   con::cprintf(titulo);
-  for (int columna = kColumnaPrimera; columna <= kColumnaPrimera + 4; columna += 4)
+  constexpr std::int16_t segunda = kColumnaPrimera + kPasoCarta;
+  for (int columna = kColumnaPrimera; columna <= segunda; columna += kPasoCarta)
     contorno(columna, fila);
 
   NODO* aver = retirar(ls, valrand);
   anuncia(aver);
   ssuma(aver);
   colorpalo(aver);
-  rango(aver, kColumnaPrimera + 1, fila + 1);
-  palo(aver, kColumnaPrimera + 3, fila + 4);
+  rango(aver, kColumnaPrimera + kRangoArriba, fila + kRangoArriba);
+  palo(aver, kColumnaPrimera + kPaloColumna, fila + kPaloFila);
   delete aver;
 
   aver = retirar(ls, valrand);
   anuncia(aver);
   ssuma(aver);
   colorpalo(aver);
-  rango(aver, kColumnaPrimera + 5, fila + 1);
-  rango(aver, kColumnaPrimera + 9, fila + 7);
-  palo(aver, kColumnaPrimera + 7, fila + 4);
+  rango(aver, segunda + kRangoArriba, fila + kRangoArriba);
+  rango(aver, segunda + kRangoAbajoColumna, fila + kRangoAbajoFila);
+  palo(aver, segunda + kPaloColumna, fila + kPaloFila);
   delete aver;
 }
 
@@ -116,12 +118,14 @@ void pedirotra(std::int16_t columna, std::int16_t& fila) {
 
 void impfigval(const NODO* aver, std::int16_t& columna, std::int16_t& fila,
                std::int16_t fila_inicial) {
+  // `fila` is on the outline's bottom row.
+  const std::int16_t arriba = fila - (kAltoCarta - 1);
   colorpalo(aver);
-  rango(aver, columna + 1, fila - 7);
-  rango(aver, columna + 5, fila - 1);
-  palo(aver, columna + 3, fila - 4);
+  rango(aver, columna + kRangoArriba, arriba + kRangoArriba);
+  rango(aver, columna + kRangoAbajoColumna, arriba + kRangoAbajoFila);
+  palo(aver, columna + kPaloColumna, arriba + kPaloFila);
   fila = fila_inicial;
-  columna += 4;
+  columna += kPasoCarta;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct LineaQueCae {
   const char* texto;
   std::int16_t columna;
   int pausa;              // ms on each row
-  std::int16_t borrador;  // blanks that wipe it, from column kBorradorColumna
+  std::int16_t borrador;  // blanks that wipe it, from column kColumnaBorrador
 };
 constexpr LineaQueCae kLineas[] = {
     {"P R O Y E C T O ", 34, 100, 31},
@@ -39,9 +39,6 @@ constexpr LineaQueCae kLineas[] = {
     {"  VELUSKA POLDRISO TEVORIN.", 26, 150, 41},
     {"     HASTA LA PROXIMA!!!", 26, 150, 41},
 };
-constexpr std::int16_t kBorradorColumna = 26;
-constexpr std::int16_t kPrimeraFila = 18;
-constexpr std::int16_t kUltimaFila = 30;
 
 // The farewell figure, swept across the screen one row lower each time:
 //     ██████
@@ -56,9 +53,6 @@ constexpr const char* kFigura[] = {
     "\xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB",
     " \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB",
 };
-constexpr std::int16_t kFiguraPrimeraFila = 11;
-constexpr std::int16_t kFiguraUltimaFila = 30;
-constexpr std::int16_t kFiguraUltimaColumna = 74;
 constexpr std::int16_t kColorInicial = 54;  // textcolor keeps its low bits: brown
 constexpr int kFiguraPausa = 20;
 
@@ -66,8 +60,8 @@ void despedida() {
   con::textbackground(kNegro);
   con::clrscr();
   std::int16_t v = kColorInicial;
-  for (std::int16_t t = kFiguraPrimeraFila; t <= kFiguraUltimaFila; ++t) {
-    for (std::int16_t x = 1; x <= kFiguraUltimaColumna; ++x) {
+  for (std::int16_t t = kFilaPrimeraFigura; t <= kFilaUltimaFigura; ++t) {
+    for (std::int16_t x = 1; x <= kColumnaUltimaFigura; ++x) {
       // Plain output keeps the colour the last clrscr left, so each sweep shows in its own
       // colour only from its second frame on.
       con::textcolor(v);
@@ -88,11 +82,12 @@ void creditos() {
   // Who only hears the game hears how long the falling lines and the farewell run before
   // either begins: nothing is asked of the player there.
   int caida = 0;
-  for (const LineaQueCae& linea : kLineas) caida += linea.pausa * (kUltimaFila - kPrimeraFila + 1);
+  for (const LineaQueCae& linea : kLineas)
+    caida += linea.pausa * (kFilaUltimaCaida - kFilaPrimeraCaida + 1);
   con::announce_pause("Los cr\x82" "ditos duran", caida);
   con::textbackground(kVerde);
   con::textcolor(kBlanco);
-  marco(10, 31);
+  marco(kFilaArribaCaja, kFilaAbajoCaja);
   for (const Encabezado& e : kEncabezados) {
     con::gotoxy(e.columna, e.fila);
     con::cprintf("%s", e.texto);
@@ -102,21 +97,22 @@ void creditos() {
   // included, so the next line starts on an empty frame.
   for (const LineaQueCae& linea : kLineas) {
     const std::string borrador(static_cast<std::size_t>(linea.borrador), ' ');
-    for (std::int16_t fila = kPrimeraFila; fila <= kUltimaFila; ++fila) {
+    for (std::int16_t fila = kFilaPrimeraCaida; fila <= kFilaUltimaCaida; ++fila) {
       con::gotoxy(linea.columna, fila);
       con::cprintf("%s", linea.texto);
       con::delay(linea.pausa);
-      con::gotoxy(kBorradorColumna, fila);
+      con::gotoxy(kColumnaBorrador, fila);
       con::printf(borrador.c_str());
     }
   }
 
-  con::gotoxy(37, 30);
+  con::gotoxy(kColumnaTeclaCreditos, kFilaTeclaCreditos);
   con::cprintf("PRESIONE CUALQUIER TECLA PARA SALIR...");
   con::getch();
 
   con::announce_pause("La despedida dura",
-                      (kFiguraUltimaFila - kFiguraPrimeraFila + 1) * kFiguraUltimaColumna * kFiguraPausa);
+                      (kFilaUltimaFigura - kFilaPrimeraFigura + 1) * kColumnaUltimaFigura *
+                          kFiguraPausa);
   despedida();
   con::clrscr();
   con::exit(0);

@@ -3,21 +3,18 @@
 #include "screen/marco.h"
 
 #include "console/console.h"
-
-namespace {
-constexpr std::int16_t kInterior = 78;  // the columns between the two sides
-}  // namespace
+#include "mesa/mesa.h"
 
 std::string dobles(std::int16_t n) { return std::string(static_cast<std::size_t>(n), '\xCD'); }
 
 void marco(std::int16_t arriba, std::int16_t abajo) {
   // Every piece fills a whole row, so the console's wrap after column 80 carries the cursor
   // to the start of the next row: the side rows need no positioning of their own.
-  const std::string lado = "\xBA" + std::string(kInterior, ' ') + "\xBA";
+  const std::string lado = "\xBA" + std::string(kInteriorMarco, ' ') + "\xBA";
   con::gotoxy(1, arriba);
-  con::cprintf("\xC9%s\xBB", dobles(kInterior));
+  con::cprintf("\xC9%s\xBB", dobles(kInteriorMarco));
   con::gotoxy(1, arriba + 1);
   for (std::int16_t fila = arriba + 1; fila < abajo; ++fila) con::cprintf("%s", lado);
   con::gotoxy(1, abajo);
-  con::cprintf("\xC8%s\xBC", dobles(kInterior));
+  con::cprintf("\xC8%s\xBC", dobles(kInteriorMarco));
 }

@@ -14,7 +14,7 @@ void puntosfinales() {
   con::clrscr();
   markito();
   con::textcolor(kBlanco);
-  con::gotoxy(18, 20);
+  con::gotoxy(kColumnaPuntosFinales, kFilaPuntosFinales);
   con::cprintf("TUS PUNTOS ACUMULADOS EN JUEGO FUERON: %d", punt);
   con::getch();
   con::textbackground(kNegro);

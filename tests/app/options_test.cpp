@@ -14,6 +14,20 @@ namespace {
 
 using Action = Options::Action;
 
+// Platforms as the program lists them, with only what the command line reads of them: the
+// options of the build that has them all, whichever this one has.
+const con::Platform kTerminal{"terminal", "--terminal", "juega en el terminal", nullptr, nullptr,
+                              nullptr};
+const con::Platform kWindow{"window", "--window", "juega en una ventana\n(F11)", nullptr, nullptr,
+                            nullptr};
+const con::Platform kLines{"line", "--screen-reader", "juega en lineas de texto", nullptr, nullptr,
+                           nullptr};
+const con::Platform* const kList[] = {&kTerminal, &kWindow, &kLines};
+
+Options parse_options(std::span<const char* const> args) { return ::parse_options(args, kList); }
+const std::string kUsage = usage(kList);
+const std::string kHelp = help(kList);
+
 TEST(OptionsTest, EachCommandLineGetsItsAction) {
   const struct {
     std::vector<const char*> args;
@@ -71,7 +85,7 @@ TEST(OptionsTest, EachCommandLineGetsItsAction) {
 }
 
 TEST(OptionsTest, ThePaletteIsVgaUnlessTheTerminalsIsAskedFor) {
-  using Palette = con::BackendChoice::Palette;
+  using Palette = con::Settings::Palette;
   const struct {
     std::vector<const char*> args;
     Action action;
@@ -102,18 +116,17 @@ TEST(OptionsTest, ThePaletteIsVgaUnlessTheTerminalsIsAskedFor) {
     SCOPED_TRACE(line);
     const Options options = parse_options(c.args);
     EXPECT_EQ(options.action, c.action);
-    EXPECT_EQ(options.screen.palette, c.palette);
+    EXPECT_EQ(options.settings.palette, c.palette);
   }
 }
 
 TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
-  using Screen = con::BackendChoice::Screen;
   const std::vector<const char*> none, window{"--window"}, terminal{"--terminal"},
       lines{"--screen-reader"};
-  EXPECT_EQ(parse_options(none).screen.screen, Screen::Automatic);
-  EXPECT_EQ(parse_options(window).screen.screen, Screen::Window);
-  EXPECT_EQ(parse_options(terminal).screen.screen, Screen::Terminal);
-  EXPECT_EQ(parse_options(lines).screen.screen, Screen::ScreenReader);
+  EXPECT_EQ(parse_options(none).platform, nullptr);
+  EXPECT_EQ(parse_options(window).platform, &kWindow);
+  EXPECT_EQ(parse_options(terminal).platform, &kTerminal);
+  EXPECT_EQ(parse_options(lines).platform, &kLines);
 }
 
 TEST(OptionsTest, MuteTurnsTheSoundOffWhicheverWayTheGameIsShown) {
@@ -121,7 +134,7 @@ TEST(OptionsTest, MuteTurnsTheSoundOffWhicheverWayTheGameIsShown) {
   EXPECT_FALSE(parse_options(none).sound_off);
   EXPECT_TRUE(parse_options(mute).sound_off);
   EXPECT_TRUE(parse_options(window).sound_off);
-  EXPECT_EQ(parse_options(window).screen.screen, con::BackendChoice::Screen::Window);
+  EXPECT_EQ(parse_options(window).platform, &kWindow);
 }
 
 TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
@@ -150,7 +163,7 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
-    EXPECT_EQ(usage_error(parse_options(c.args)), std::string(c.first_line) + "\n" + kUsage);
+    EXPECT_EQ(usage_error(parse_options(c.args), kList), std::string(c.first_line) + "\n" + kUsage);
   }
 }
 
@@ -176,6 +189,33 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   }
 }
 
+TEST(OptionsTest, ThePlatformsOfTheListAreTheOptionsOfTheUsageAndTheHelp) {
+  // In the list's order, which is the order the automatic choice tries them.
+  EXPECT_EQ(kUsage, "uso: blackjack [--terminal | --window | --screen-reader] "
+                    "[--palette=vga|terminal] [--mute] | --help | --version\n");
+  // A platform's later lines of help stand under its first.
+  EXPECT_NE(kHelp.find("\n  --window            juega en una ventana\n"
+                       "                      (F11)\n"),
+            std::string::npos);
+  // Under the usage line, every line fits 80 columns.
+  for (std::size_t start = kHelp.find('\n') + 1, end;
+       (end = kHelp.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    SCOPED_TRACE(kHelp.substr(start, end - start));
+    EXPECT_LE(end - start, 80u);
+  }
+
+  // A build without a platform has no option for it.
+  const con::Platform* const lines_only[] = {&kLines};
+  const std::vector<const char*> window{"--window"}, lines{"--screen-reader"};
+  EXPECT_EQ(::parse_options(window, lines_only).action, Action::Usage);
+  EXPECT_EQ(usage_error(::parse_options(window, lines_only), lines_only),
+            "blackjack: opcion desconocida: --window\nuso: blackjack [--screen-reader] "
+            "[--palette=vga|terminal] [--mute] | --help | --version\n");
+  EXPECT_EQ(::parse_options(lines, lines_only).platform, &kLines);
+  EXPECT_EQ(help(lines_only).find("--window"), std::string::npos);
+}
+
 std::string contents(std::FILE* file) {
   std::rewind(file);
   std::string text;
@@ -184,8 +224,8 @@ std::string contents(std::FILE* file) {
 }
 
 TEST(OptionsTest, AnAnswerIsWrittenWholeOrFailsWithItsReason) {
-  const char* const version = "blackjack 1.1.0\n";
-  for (const char* text : {kHelp, version}) {
+  const std::string version = "blackjack 1.1.0\n";
+  for (const std::string& text : {kHelp, version}) {
     SCOPED_TRACE(text);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();

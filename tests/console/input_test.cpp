@@ -103,7 +103,9 @@ TEST_F(InputTest, EmptyLineGivesNewlineToGetchar) {
 }
 
 TEST_F(InputTest, EndOfInputIsStickyForEveryRead) {
-  struct Case { const char* script; } cases[] = {{""}, {"\x04"}, {"\x04" "1\n"}};
+  // Ctrl-D, or Ctrl-Z where it comes as a key (the window's): the PC's end of file.
+  struct Case { const char* script; } cases[] = {
+      {""}, {"\x04"}, {"\x04" "1\n"}, {"\x1A"}, {"\x1A" "1\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.script)));
     con::HeadlessDevice b;

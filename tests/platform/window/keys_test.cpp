@@ -39,6 +39,7 @@ TEST(KeyDown, MeansWhatTheTerminalsKeysMean) {
       {"Tab", keysym(SDLK_TAB), "char 9"},
       {"Escape", keysym(SDLK_ESCAPE), "char 27"},
       {"Ctrl-D ends a line's input", keysym(SDLK_d, KMOD_LCTRL), "char 4"},
+      {"Ctrl-Z ends it too, as at the PC's prompt", keysym(SDLK_z, KMOD_LCTRL), "char 26"},
       {"Ctrl-C ends the game", keysym(SDLK_c, KMOD_RCTRL), "quit"},
       {"F11", keysym(SDLK_F11), "full"},
       {"Alt+Enter", keysym(SDLK_RETURN, KMOD_LALT), "full"},
