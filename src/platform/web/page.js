@@ -9,6 +9,7 @@ Module.page = (function () {
   // A tone is scheduled this far behind the game's timeline, so that one asked for a little
   // late (a timer that fired late) still gets its full length on the audio clock.
   const AUDIO_LEAD_S = 0.03;
+  const LOUDNESS = 0.12;  // a square wave at full scale is harsh
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -37,7 +38,7 @@ Module.page = (function () {
   let blinkOrigin = null, blinkTimer = null, drawn = null;
   function blinkPhase() {
     const period = geometry.cursorPeriodMs;
-    const into = (performance.now() - blinkOrigin) % period;
+    const into = (gameNow() - blinkOrigin) % period;
     const on = into < period / 2;
     cursor.style.opacity = on ? '1' : '0';
     const left = (on ? period / 2 : period) - into;
@@ -112,6 +113,7 @@ Module.page = (function () {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
     if (status.state === 'over') return;  // Enter reaches the play-again button
     if (e.target === speech && e.key === ' ') return;  // Space turns the switch
+    if (ownKey(e)) return;
     if (e.target === recapButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses it
     if (e.key === '?' && speech.checked) {  // the table again, for the reader; never the game's
       e.preventDefault();
@@ -124,6 +126,12 @@ Module.page = (function () {
     keypad.hidden = true;  // a real keyboard is there
     press(code, e.timeStamp);
   });
+
+  // Enter and Space on a focused button press it; with the rules open, every key is theirs.
+  function ownKey(e) {
+    if (rules.open) return true;
+    return (e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement && !e.target.closest('#keypad');
+  }
 
   // ---- touch: the keypad where there is no keyboard, and a tap on the screen as any key
   if (matchMedia('(hover: none) and (pointer: coarse)').matches) keypad.hidden = false;
@@ -193,6 +201,7 @@ Module.page = (function () {
   let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
   function keepAwake() {
     clearTimeout(sleeper);
+    if (hiddenAt !== null) return;  // the context stays stopped with the game
     if (audio.state === 'suspended') audio.resume().catch(() => {});
   }
   function sleepSoon(untilS) {
@@ -207,7 +216,7 @@ Module.page = (function () {
         if (!Context) return;
         audio = new Context();
         output = audio.createGain();
-        output.gain.value = 0.12;  // a square wave at full scale is harsh
+        output.gain.value = muted ? 0 : LOUDNESS;
         output.connect(audio.destination);
       }
       // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
@@ -237,6 +246,7 @@ Module.page = (function () {
     if (state === 'key' || state === 'line') {
       status.waits++;
     } else if (state === 'over') {
+      document.body.classList.add('ended');
       again.hidden = false;
       again.focus();
     }
@@ -290,6 +300,10 @@ Module.page = (function () {
   }
 
   function play() {
+    if (takeUpdate(play)) return;
+    // Started: a later failure to load may have the page load once more by itself again.
+    try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
+    document.body.classList.remove('ended');
     freshGame();
     again.hidden = true;
     status.firstFrameAt = null;  // the blink's time zero: each game's first frame
@@ -313,10 +327,10 @@ Module.page = (function () {
       notice.append('Abierto desde el disco, el navegador no deja cargar el juego. Sirve esta carpeta con un servidor web (en ella, ',
         code('python3 -m http.server'), ', o ', code('make web-play'), ' desde el código fuente) y abre su dirección, ',
         code('http://localhost:8000/'), '.');
+      notice.hidden = false;
     } else {
-      notice.textContent = `No se pudo cargar el juego: ${reason}. Vuelve a cargar la página.`;
+      window.bjFailed(reason);
     }
-    notice.hidden = false;
   }
   window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
   again.addEventListener('click', () => {
@@ -325,19 +339,23 @@ Module.page = (function () {
   });
 
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
-  // Where the button would cover part of the screen it shows only while the pointer moves.
+  // Where a control would cover part of the screen it shows only while the pointer moves.
   const AWAKE_MS = 2000;
+  const tools = document.getElementById('tools');
   let drowse = null;
   function placeFullscreen() {
-    const b = fullscreen.getBoundingClientRect(), s = canvas.getBoundingClientRect();
-    fullscreen.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+    const s = canvas.getBoundingClientRect();
+    for (const control of tools.children) {
+      const b = control.getBoundingClientRect();
+      control.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+    }
   }
   new ResizeObserver(placeFullscreen).observe(document.getElementById('stage'));
   function wakeFullscreen() {
-    if (!fullscreen.classList.contains('over')) return;
-    fullscreen.classList.add('awake');
+    if (!tools.querySelector('.over')) return;
+    tools.classList.add('awake');
     clearTimeout(drowse);
-    drowse = setTimeout(() => fullscreen.classList.remove('awake'), AWAKE_MS);
+    drowse = setTimeout(() => tools.classList.remove('awake'), AWAKE_MS);
   }
   window.addEventListener('pointermove', wakeFullscreen, { passive: true });
   window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
@@ -353,13 +371,158 @@ Module.page = (function () {
     if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
   });
 
+  // ---- the picture in whole device pixels
+  // The screen's box is sized and placed in whole device pixels by the style sheet, in steps
+  // of this length: at a ratio such as 2.625 an edge inside a device pixel gets a blend of the
+  // picture there (a stray green row under the table's black bottom). The browser lays boxes
+  // out in 64ths of a CSS pixel, so the step is the shortest length that is a whole number of
+  // both (8 CSS px at 2.625, 2 at 1.5). Kept up as the ratio changes (a zoom, another monitor).
+  function pixelStep(k) {
+    for (let n = 1; n <= 64; n++) if (Math.abs(n * 64 / k - Math.round(n * 64 / k)) < 1e-6) return n / k;
+    return 1 / k;
+  }
+  (function onRatio() {
+    document.documentElement.style.setProperty('--dpx', `${pixelStep(devicePixelRatio)}px`);
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', onRatio, { once: true });
+  })();
+
+  // ---- the sound switch: off, the speaker's tones still run on their timeline, unheard
+  const SOUND_KEY = 'blackjack.sound';
+  const sound = document.getElementById('sound');
+  let muted = false;
+  function setSound(on) {
+    muted = !on;
+    sound.setAttribute('aria-checked', String(on));
+    if (output) output.gain.value = muted ? 0 : LOUDNESS;
+  }
+  try { setSound(localStorage.getItem(SOUND_KEY) !== 'off'); } catch (e) { /* no storage */ }
+  sound.addEventListener('click', () => {
+    setSound(muted);
+    try { localStorage.setItem(SOUND_KEY, muted ? 'off' : 'on'); } catch (e) { /* not kept */ }
+  });
+
+  // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
+  const rules = document.getElementById('rules');
+  document.getElementById('rules-open').addEventListener('click', () => {
+    // Closed, the dialog gives the focus back to what had it: the game's screen, so that the
+    // keys go to the game and not to the button that opened the rules.
+    document.getElementById('monitor').focus();
+    rules.showModal();
+    rules.scrollTop = 0;  // from the first rule, the focus on "Cerrar" at the end
+  });
+
+  // ---- a hidden page stands still
+  // While the tab is hidden the browser fires timers late or not at all: the game stops
+  // where it stands instead, and its clock with it, and goes on from there when the page
+  // shows again. The speaker's audio clock stops with the context.
+  let hiddenMs = 0, hiddenAt = null, onShown = [];
+  function gameNow() {
+    return performance.now() - hiddenMs - (hiddenAt === null ? 0 : performance.now() - hiddenAt);
+  }
+  function standStill() {
+    if (document.hidden) {
+      if (hiddenAt === null) hiddenAt = performance.now();
+      if (audio) audio.suspend().catch(() => {});
+    } else if (hiddenAt !== null) {
+      hiddenMs += performance.now() - hiddenAt;
+      hiddenAt = null;
+      if (audio && oscillator) audio.resume().catch(() => {});
+      for (const f of onShown.splice(0)) f();
+    }
+  }
+  document.addEventListener('visibilitychange', standStill);
+  standStill();
+  // Resolves after `ms` of the game's clock, a hidden time not counted.
+  function sleep(ms) {
+    return new Promise((resolve) => {
+      const until = gameNow() + ms;
+      (function check() {
+        if (hiddenAt !== null) onShown.push(check);
+        else if (gameNow() >= until - 0.5) resolve();
+        else setTimeout(check, Math.max(1, Math.round(until - gameNow())));
+      })();
+    });
+  }
+
   // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
   // Where none can run (a page opened from the disk, an old browser, a window that allows
   // none), the page plays on as it is.
   window.addEventListener('load', () => {
     try {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.register('sw.js').then(watchUpdates, () => {});
     } catch (e) { /* no service workers here */ }
+  });
+
+  // ---- updates: a new release's worker waits until this page lets it take over. A game that
+  // has not begun takes it at once (a reload, the first start); one under way is offered it
+  // with a notice, and takes it by itself at its next start.
+  const update = document.getElementById('update');
+  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 2500, UPDATE_WAIT_MS = 3000;
+  let registration = null, reloading = false, stale = false, given = false;
+  // A game not begun: still loading, or at its first screen with no key typed.
+  function fresh() {
+    return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null);
+  }
+  // Whether the page goes to a new release, which it loads as soon as that is in control. If
+  // that has not happened after a while (the browser holds it back), `otherwise` runs and the
+  // notice stays.
+  function takeUpdate(otherwise) {
+    if (reloading) return true;
+    if (stale) {
+      reloading = true;
+      location.reload();
+      return true;
+    }
+    const waiting = registration && registration.waiting;
+    if (!waiting || !navigator.serviceWorker.controller || given) return false;
+    reloading = true;
+    waiting.postMessage('take over');
+    const controller = navigator.serviceWorker.controller;
+    setTimeout(() => {
+      if (!reloading || navigator.serviceWorker.controller !== controller) return;
+      reloading = false;
+      given = true;
+      update.hidden = false;
+      otherwise();
+    }, UPDATE_WAIT_MS);
+    return true;
+  }
+  function offerUpdate() {
+    if (!(registration && registration.waiting && navigator.serviceWorker.controller) && !stale) return;
+    if (!fresh()) {
+      update.hidden = false;
+      return;
+    }
+    // Not while the page's own requests are still in the worker's hands: the browser would
+    // then hold the new worker back, and at times for good.
+    setTimeout(() => {
+      if (!fresh() || !takeUpdate(() => {})) update.hidden = false;
+    }, UPDATE_SETTLE_MS);
+  }
+  function watchUpdates(r) {
+    registration = r;
+    const sw = navigator.serviceWorker;
+    let controlled = sw.controller !== null;
+    // The new worker in control: this page asked for it, or another of the same game did.
+    sw.addEventListener('controllerchange', () => {
+      if (reloading) location.reload();
+      else if (controlled) {
+        stale = true;
+        offerUpdate();
+      }
+      controlled = true;
+    });
+    r.addEventListener('updatefound', () => {
+      const w = r.installing;
+      if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(); });
+    });
+    offerUpdate();
+    setInterval(() => r.update().catch(() => {}), UPDATE_CHECK_MS);
+  }
+  document.getElementById('update-now').addEventListener('click', () => {
+    stale = stale || !registration.waiting;
+    given = false;
+    takeUpdate(() => {});
   });
 
   return {
@@ -401,6 +564,8 @@ Module.page = (function () {
     say: sayLines,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : geometry.keyNone; },
+    now: gameNow,
+    sleep,
     waitForKey(timeoutMs) {
       if (queue.length) return Promise.resolve();
       return new Promise((resolve) => {

@@ -27,7 +27,8 @@ EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
 EM_JS(void, bj_end, (int status), { Module.page.end(status); });
 EM_JS(void, bj_tone, (int hz, double at_ms), { Module.page.tone(hz, at_ms); });
 EM_JS(void, bj_silence, (double at_ms), { Module.page.silence(at_ms); });
-EM_JS(double, bj_monotonic_ms, (), { return performance.now(); });
+EM_JS(double, bj_monotonic_ms, (), { return Module.page.now(); });
+EM_ASYNC_JS(void, bj_sleep, (double ms), { await Module.page.sleep(ms); });
 EM_JS(double, bj_calendar_ms, (), { return Date.now(); });
 // clang-format on
 
@@ -50,6 +51,7 @@ void end(int status) {
 void tone(int hz, double at_ms) { bj_tone(hz, at_ms); }
 void silence(double at_ms) { bj_silence(at_ms); }
 double monotonic_ms() { return bj_monotonic_ms(); }
+void sleep(double ms) { bj_sleep(ms); }
 std::int64_t calendar_seconds() {
   return static_cast<std::int64_t>(bj_calendar_ms() / 1000.0);
 }

@@ -50,7 +50,11 @@ void wait_for_key(double timeout_ms);
 void tone(int hz, double at_ms);
 void silence(double at_ms);
 
-double monotonic_ms();          // performance.now()
+// The game's clock: performance.now() less the time the page was hidden, during which the
+// game stands still.
+double monotonic_ms();
+// Suspends the game for `ms` of that clock.
+void sleep(double ms);
 std::int64_t calendar_seconds();  // Date.now(), in whole seconds
 
 }  // namespace con::web::page

@@ -30,9 +30,13 @@ self.addEventListener('install', (event) => {
   }));
 });
 
-// A new release takes over only once no page of the one before is open (the browser's own
-// order, no skipWaiting): a page keeps to the files it started with. Then the caches of the
-// releases before go, and a page that opened without a worker (the first visit) is taken in.
+// A new release takes over when a page of the game lets it (the page's update notice, or a
+// game about to start), or else once no page of the one before is open: a game under way
+// keeps to the files it started with. Then the caches of the releases before go, and a page
+// that opened without a worker (the first visit) is taken in.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') event.waitUntil(self.skipWaiting());
+});
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE)
@@ -40,13 +44,43 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// Each file of the release by its address, with the digest it must have.
+const DIGESTS = new Map(Object.entries(FILES).map(([path, integrity]) =>
+  [new URL(path, self.registration.scope).href, integrity]));
+
+// The digest as the build writes it (tools/service_worker.py): SHA-384, in base64.
+async function digestOf(response) {
+  const hash = new Uint8Array(await crypto.subtle.digest('SHA-384', await response.clone().arrayBuffer()));
+  return `sha384-${btoa(String.fromCharCode(...hash))}`;
+}
+
 // The release's own files from its cache (the page's address with any query), anything else
-// from the network. The cache's entries ignore Vary: the host's compressed copies are the
-// same files.
+// from the network. Each file served is checked against its digest first: a copy that does
+// not match (damaged on the disk, or by hand) is dropped and fetched again, past the HTTP
+// cache and checked, and kept once more; without a network the request fails, and the page
+// says so. The cache's entries ignore Vary: the host's compressed copies are the same files.
+async function serve(request) {
+  const url = new URL(request.url);
+  if (request.mode === 'navigate') url.search = '';
+  const integrity = DIGESTS.get(url.href);
+  if (!integrity) return fetch(request);
+  const cache = await caches.open(CACHE);
+  const hit = await cache.match(url.href, { ignoreVary: true });
+  if (hit && await digestOf(hit) === integrity) return hit;
+  if (hit) await cache.delete(url.href, { ignoreVary: true });
+  try {
+    const response = await fetch(new Request(url.href, { cache: 'reload', integrity }));
+    if (response.ok) await cache.put(url.href, response.clone());
+    return response;
+  } catch (e) {
+    // The page itself, damaged and out of reach: a page that says so, not the browser's.
+    if (request.mode !== 'navigate') throw e;
+    return new Response(`<!doctype html><html lang="es"><meta charset="utf-8"><title>BLACK JACK</title>
+<body style="background:#000;color:#fff;font:18px system-ui,sans-serif;margin:2em">
+<p id="notice" role="alert">No se pudo cargar el juego sin conexión (la copia guardada está dañada). Conéctate a Internet y vuelve a cargar la página.</p>`,
+    { headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+  }
+}
 self.addEventListener('fetch', (event) => {
-  const request = event.request;
-  if (request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: request.mode === 'navigate', ignoreVary: true }))
-    .then((hit) => hit || fetch(request)));
+  if (event.request.method === 'GET') event.respondWith(serve(event.request));
 });

@@ -124,7 +124,7 @@ void WebDevice::wait(const Wait& wait, Wake& wake) {
     const double left = ms_of(wait.until_ns) - now;
     if (left <= kDeadlineSlackMs) return;
     const double step = wait.phase_ns >= 0 ? std::min(left, ms_of(wait.phase_ns) - now) : left;
-    emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::round(step))));
+    page::sleep(std::max(1.0, std::round(step)));
     return;
   }
   // The page counts the reads by these states: one key is taken at a time.

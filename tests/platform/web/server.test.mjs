@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's local server (make web-play, and the browser tests): a file's compressed copy
 // where the client accepts its encoding, the smallest of those, with the file's own type and
-// Vary; the file itself otherwise; nothing outside its folder.
+// Vary; the file itself otherwise; nothing outside its folder; a request it cannot read
+// answered with 400, and the next served as ever, here and in make web-play's server.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { spawn } from 'node:child_process';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -28,10 +30,10 @@ after(async () => {
   await rm(folder, { recursive: true, force: true });
 });
 
-function get(path, encoding) {
+function get(path, encoding, url = server.url) {
   return new Promise((resolve, reject) => {
     const headers = encoding === undefined ? {} : { 'Accept-Encoding': encoding };
-    const { hostname, port } = new URL(server.url);
+    const { hostname, port } = new URL(url);
     request({ hostname, port, path, headers }, (res) => {  // the path as it is, not resolved
       const parts = [];
       res.on('data', (d) => parts.push(d));
@@ -85,4 +87,34 @@ test('a file with no copies as it is, no Vary; nothing outside the folder or mis
   assert.equal(plain.body.toString(), 'plain\n');
   assert.equal((await get('/..%2f..%2fetc%2fpasswd', 'br')).status, 403);
   assert.equal((await get('/missing.js', 'br')).status, 404);
+});
+
+// Paths that do not decode: each gets 400, and the server goes on.
+const MALFORMED = ['/%', '/%zz', '/game%E0%A4%A.wasm'];
+
+test('a malformed request gets 400, and the server serves on', async () => {
+  for (const path of MALFORMED) {
+    assert.equal((await get(path, 'br')).status, 400, path);
+    assert.equal((await get('/plain.txt')).status, 200, `after ${path}`);
+  }
+});
+
+test('make web-play\'s server answers a malformed request with 400 and serves on', async () => {
+  const tool = new URL('../../../tools/web_serve.mjs', import.meta.url).pathname;
+  const child = spawn(process.execPath, [tool, folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const url = await new Promise((resolve, reject) => {
+      child.stdout.on('data', (d) => {
+        const m = /http:\/\/[^ ]+\//.exec(d.toString());
+        if (m) resolve(m[0]);
+      });
+      child.on('exit', (code) => reject(new Error(`web_serve ended with ${code}`)));
+    });
+    for (const path of MALFORMED) {
+      assert.equal((await get(path, 'br', url)).status, 400, path);
+      assert.equal((await get('/plain.txt', undefined, url)).status, 200, `after ${path}`);
+    }
+  } finally {
+    child.kill('SIGINT');
+  }
 });

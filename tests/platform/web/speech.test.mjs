@@ -46,9 +46,9 @@ test('the page is in Spanish, and every control has a Spanish name', async () =>
   });
   const nodes = await accessible();
   const named = (role) => nodes.filter((n) => n.role === role).map((n) => n.name);
-  assert.deepEqual(named('button').sort(), ['Enter: confirma la respuesta', 'Jugar otra vez',
-    'Pantalla completa', 'Tecla 1', 'Tecla 2', 'Tecla 3']);
-  assert.deepEqual(named('switch'), ['Leer el juego en voz alta (lector de pantalla)']);
+  assert.deepEqual(named('button').sort(), ['Borrar: quita la última tecla', 'Enter: confirma la respuesta',
+    'Jugar otra vez', 'Pantalla completa', 'Reglas', 'Tecla 1', 'Tecla 2', 'Tecla 3']);
+  assert.deepEqual(named('switch'), ['Leer el juego en voz alta (lector de pantalla)', 'Sonido']);
   assert.deepEqual(named('application'), ['BLACK JACK: escribe cada respuesta y pulsa Enter (con el lector, ? repite la mesa)']);
   assert.deepEqual(named('image'), ['Pantalla del juego']);
   assert.deepEqual(named('group'), ['Teclado del juego']);

@@ -43,8 +43,14 @@ function pageHooks(second, audio) {
     return;
   }
   const Real = window.AudioContext;
+  window.__gains = [];
   window.AudioContext = class extends Real {
     get currentTime() { return audio === 'real' ? super.currentTime : performance.now() / 1000; }
+    createGain() {
+      const g = super.createGain();
+      window.__gains.push(g);
+      return g;
+    }
     createOscillator() {
       const o = super.createOscillator();
       const seen = { type: null, hz: null, start: null, stop: null };
@@ -227,4 +233,16 @@ export class Game {
   }
 
   oscillators() { return this.page.evaluate(() => window.__oscillators); }
+
+  // The volume of every gain node the page made, as it stands now.
+  gains() { return this.page.evaluate(() => window.__gains.map((g) => g.gain.value)); }
+
+  // Presses Tab until the element matching `selector` has the focus.
+  async tabTo(selector) {
+    for (let i = 0; i < 12; i++) {
+      if (await this.page.evaluate((s) => document.activeElement === document.querySelector(s), selector)) return;
+      await this.page.keyboard.press('Tab');
+    }
+    throw new Error(`Tab never reaches ${selector}`);
+  }
 }

@@ -43,7 +43,14 @@ async function readOrNull(path) {
 export function serve(root, port = 0) {
   const requests = [], sent = [];
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    // A path that does not decode (GET /%) is the client's error; the server serves on.
+    let path;
+    try {
+      path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch {
+      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
+      return;
+    }
     requests.push(path);
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== normalize(root) && !file.startsWith(normalize(root) + sep)) {
