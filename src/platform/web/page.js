@@ -178,11 +178,14 @@ Module.page = (function () {
     recapButton.hidden = !speech.checked;
   });
   // The table as it stands, said again on request ("?" or the button, the switch on): the
-  // module hands it over at every wait; asked while the game runs, it is said at the next.
+  // module builds it when asked, while the game waits at a read (never at the game's own
+  // waits, which would cost it the instrumented code to build it); asked while the game
+  // runs, it is said at the next read.
   const recapButton = document.getElementById('recap');
-  let recapLines = null, recapWanted = false;
+  let recapWanted = false;
   function sayRecap() {
-    if (recapLines && (status.state === 'key' || status.state === 'line')) addLines(recapLines);
+    const text = (status.state === 'key' || status.state === 'line') && _bj_recap();
+    if (text) addLines(UTF8ToString(text).split('\n'));
     else recapWanted = true;
   }
   recapButton.hidden = !speech.checked;
@@ -190,11 +193,6 @@ Module.page = (function () {
     recapButton.blur();  // the next Enter is the game's again
     sayRecap();
   });
-  function setRecap(text) {
-    recapLines = text.split('\n');
-    if (recapWanted && speech.checked) addLines(recapLines);
-    recapWanted = false;
-  }
 
   // ---- the speaker
   // The context is suspended while silent: a running one renders silence all the time,
@@ -555,13 +553,18 @@ Module.page = (function () {
       if (status.firstFrameAt === null) firstFrame(now);
       if (status.frameAfterKey === null) status.frameAfterKey = now;
     },
-    setState(n) { stage(STATES[n]); },
+    setState(n) {
+      stage(STATES[n]);
+      if (n === 1 || n === 2) {  // a read: the recap asked for while the game ran
+        if (recapWanted && speech.checked) sayRecap();
+        recapWanted = false;
+      }
+    },
     end() {
       stage('over');
       throw GAME_OVER;
     },
     say: sayLines,
-    recap: setRecap,
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : geometry.keyNone; },
     now: gameNow,

@@ -20,7 +20,6 @@ EM_JS(void, bj_cursor, (int x, int y, std::uint32_t rgb, double origin_ms), {
   Module.page.cursor(x, y, rgb, origin_ms);
 });
 EM_JS(void, bj_say, (const char* utf8_lines), { Module.page.say(UTF8ToString(utf8_lines)); });
-EM_JS(void, bj_recap, (const char* utf8_lines), { Module.page.recap(UTF8ToString(utf8_lines)); });
 EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
@@ -43,7 +42,6 @@ void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y, rgb, origin_ms); }
 void say(const char* utf8_lines) { bj_say(utf8_lines); }
-void recap(const char* utf8_lines) { bj_recap(utf8_lines); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
 void end(int status) {

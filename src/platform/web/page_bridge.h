@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the C++ side asks of the page around it (page.js): pixels, keys, the speaker and
-// the clocks. Every call goes from the game to the page; the page never calls the game.
+// the clocks. Every call goes from the game to the page; the page calls the game only for
+// bj_play and, while the game waits at a read, bj_recap (web_device.h).
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,6 @@ void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 // New lines of the game's transcript for the page's live region, as UTF-8 text, one line
 // after each line feed.
 void say(const char* utf8_lines);
-// The table as it stands at this wait, the same way, for the page to say again on request.
-void recap(const char* utf8_lines);
 
 // The oldest key typed and not yet taken: a Unicode code point (the control keys Enter,
 // Backspace and Tab as their own codes), kSpecial for a key that types nothing, or kNone.

@@ -30,6 +30,8 @@ constexpr double kDeadlineSlackMs = 0.5;
 
 double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
+const WebDevice* waiting = nullptr;  // the device waiting at a read, whose table bj_recap says
+
 }  // namespace
 
 WebDevice::WebDevice() {
@@ -43,6 +45,7 @@ void WebDevice::restart() {
   state_ = page::State::Running;
   cursor_shown_ = false;
   shown_ = nullptr;
+  waiting = nullptr;
 }
 
 Device::Traits WebDevice::traits() const {
@@ -74,6 +77,9 @@ void WebDevice::present(const Frame& frame) {
 }
 
 namespace {
+// The spoken forms and the recap are built only here, out of line: nothing called from here
+// waits, so none of it is among the functions Asyncify instruments (inlined into the device's
+// wait, all of it would be).
 std::string said(const std::vector<std::string>& cp437_lines) {
   std::string lines;
   for (const std::string& line : cp437_lines) {
@@ -84,7 +90,17 @@ std::string said(const std::vector<std::string>& cp437_lines) {
 }
 }  // namespace
 
-void WebDevice::say() {
+// The table as it stands, for the page's "?" and its button while the game waits at a read:
+// the page asks for it itself, so the game's waits never build it. Nothing when no read is
+// waiting.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_recap() {
+  static std::string lines;
+  if (waiting == nullptr) return nullptr;
+  lines = said(transcript().recap(*waiting->shown_));
+  return lines.c_str();
+}
+
+__attribute__((noinline)) void WebDevice::say() {
   const std::string lines = said(transcript().take());
   if (!lines.empty()) page::say(lines.c_str());
 }
@@ -114,13 +130,13 @@ void WebDevice::wait(const Wait& wait, Wake& wake) {
   // The page counts the reads by these states: one key is taken at a time.
   const page::State reading = wait.what == Awaiting::Line ? page::State::Line : page::State::Key;
   if (state_ != reading) {
-    // The table as it stands, for the page's "?" and its button while the game waits.
-    if (shown_ != nullptr) page::recap(said(transcript().recap(*shown_)).c_str());
+    waiting = shown_ != nullptr ? this : nullptr;
     state_ = reading;
     page::set_state(state_);
   }
   if (const auto key = take_key()) {
     wake.keys.push_back(*key);
+    waiting = nullptr;
     state_ = page::State::Running;
     page::set_state(state_);
     return;

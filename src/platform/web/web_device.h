@@ -10,6 +10,8 @@
 #include "console/frame_cache.h"
 #include "platform/web/page_bridge.h"
 
+extern "C" const char* bj_recap();
+
 namespace con::web {
 
 class WebDevice final : public Device {
@@ -30,6 +32,7 @@ class WebDevice final : public Device {
   [[noreturn]] void leave(int status) override;
 
  private:
+  friend const char* ::bj_recap();
   std::optional<Key> take_key();
   // The transcript's new lines to the page, which reads them aloud if the player asks.
   void say();

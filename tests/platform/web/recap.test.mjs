@@ -20,14 +20,15 @@ const FAKETIME = ['/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1',
 
 // What the player does, prompt by prompt: a key, a key and Enter, or a request for the table
 // ('?' typed, or the button). Bet 500, stand: the PC goes over 21; no more games.
-const PLAY = [['k'], ['?', '1', 'Enter'], ['3', 'Enter'], ['?', 'button', '2', 'Enter'],
+// '?run': "?" pressed while the game runs, right after the key before: said at the next read.
+const PLAY = [['k'], ['?run', '?', '1', 'Enter'], ['3', 'Enter'], ['?', 'button', '2', 'Enter'],
   ['button', '2', 'Enter'], ['?', 'x'], ['?', 'y']];
 // The same answers as the line edition's lines: each request a line "?" of its own.
 const TYPED = PLAY.flatMap((keys) => {
   const lines = [];
   let line = '';
   for (const k of keys) {
-    if (k === '?' || k === 'button') lines.push('?');
+    if (k === '?' || k === '?run' || k === 'button') lines.push('?');
     else if (k === 'Enter') { lines.push(line); line = ''; } else line += k;
   }
   if (line) lines.push(line);
@@ -81,9 +82,19 @@ test('over a whole game, every line once and in order, the table again on "?" an
   assert.equal(await game.page.$eval('#recap', (b) => b.hidden), false, 'the button comes with the switch');
 
   const recaps = [];  // what each request added to the region
+  const early = [];  // what came after a request made while the game ran, and the next request
   let waits = 1;  // the page counts a wait for every key it takes, a line's keys too
   for (const [i, keys] of PLAY.entries()) {
     for (const k of keys) {
+      if (k === '?run') {
+        const before = (await heard()).length;
+        assert.equal((await game.status()).state, 'running', `prompt ${i}: the game runs`);
+        await game.key('?');
+        await game.until(['key', 'line'], waits);
+        await game.advance(50);
+        early.push([(await heard()).slice(before), recaps.length]);
+        continue;
+      }
       await game.until(['key', 'line'], waits);
       if (k !== '?' && k !== 'button') {
         await game.key(k);
@@ -104,6 +115,12 @@ test('over a whole game, every line once and in order, the table again on "?" an
     }
   }
   await game.until(['over']);
+  // Asked while the game ran: the same table at the next read, after the read's own lines.
+  for (const [got, next] of early) {
+    const r = recaps[next];
+    assert.deepEqual(got.slice(-r.length), r, 'the request made while the game ran was said at the next read');
+    recaps.push(r);
+  }
 
   // Without the recaps, exactly the game's own lines, once each, in order.
   const all = await heard();
