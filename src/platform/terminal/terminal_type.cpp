@@ -19,7 +19,7 @@ namespace {
 struct Description {
   bool known = false;
   bool on_paper = false;  // a hard-copy terminal
-  bool placeholder = false;  // a generic type, "unknown" and the like
+  bool generic = false;  // terminfo's gn: a generic type, "unknown" and the like
   bool addressable = false;  // can put the cursor anywhere
 };
 
@@ -34,8 +34,8 @@ Description describe(const char* term) {
   const char* cup = ::tigetstr(const_cast<char*>("cup"));
   d.known = true;
   d.on_paper = ::tigetflag(const_cast<char*>("hc")) > 0;
-  d.placeholder = ::tigetflag(const_cast<char*>("gn")) > 0;
-  d.addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && !d.on_paper && !d.placeholder;
+  d.generic = ::tigetflag(const_cast<char*>("gn")) > 0;
+  d.addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && !d.on_paper && !d.generic;
   ::del_curterm(cur_term);
   cur_term = nullptr;
   return d;
@@ -64,7 +64,7 @@ bool usable_terminal_type(const char* term, std::string& error) {
 bool shows_lines_only(const char* term) {
   if (term == nullptr || *term == '\0') return false;
   const Description d = describe(term);
-  return d.known && !d.placeholder && !d.addressable;
+  return d.known && !d.generic && !d.addressable;
 }
 
 std::string missing_description(const char* term) {
