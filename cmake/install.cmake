@@ -61,7 +61,6 @@ if(TARGET window)
   target_include_directories(icon_png PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(icon_png PRIVATE game game_nodos raster)
   set(BLACKJACK_ICON_SIZES 72 256)
-  set(ICONS)
   foreach(size ${BLACKJACK_ICON_SIZES})
     set(icon ${BLACKJACK_DATA_DIR}/icons/${size}x${size}/blackjack.png)
     add_custom_command(

@@ -41,6 +41,15 @@ endfunction()
 
 # blackjack_library(NAME FOLDER SOURCE...): a static library of FOLDER's sources that exports
 # FOLDER's headers.
+# A platform that draws the pixel screen needs the raster, which exists only where
+# console-data's font was found.
+function(blackjack_require_raster)
+  if(NOT TARGET raster)
+    message(FATAL_ERROR "${BLACKJACK_FONT_MISSING} is missing: install the Debian package "
+      "console-data (or set BLACKJACK_FONT_DIR to where its consolefonts are)")
+  endif()
+endfunction()
+
 function(blackjack_library name folder)
   add_library(${name} STATIC ${ARGN})
   blackjack_headers(${name} ${folder})

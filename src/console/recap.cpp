@@ -96,15 +96,14 @@ void Recap::announced(std::string text) {
   entry.picture = true;
   add(std::move(entry));
   claiming_ = next_order_;
-  claims_ = true;
 }
 
 void Recap::decoration(int x, int y, std::string_view cp437) {
-  if (!claims_) return;
+  if (claiming_ == 0) return;
   auto claimed = std::find_if(entries_.rbegin(), entries_.rend(),
                               [&](const Entry& e) { return e.order == claiming_; });
   if (claimed == entries_.rend()) {
-    claims_ = false;
+    claiming_ = 0;
     return;
   }
   std::vector<Cell>& cells = claimed->cells;
@@ -143,7 +142,6 @@ void Recap::reset() {
   entries_.clear();
   next_order_ = 0;
   claiming_ = 0;
-  claims_ = false;
 }
 
 std::vector<std::string> Recap::lines(const Grid& screen) const {

@@ -55,7 +55,6 @@ class Recap {
   std::vector<Entry> entries_;
   std::uint64_t next_order_ = 0;
   std::uint64_t claiming_ = 0;  // the order of the announcement that takes decorations; 0 none
-  bool claims_ = false;
 };
 
 }  // namespace con

@@ -32,7 +32,6 @@ class Session {
   // Sound off or on: only what reaches the device changes (a tone sounding stops, or sounds
   // again), never the timeline: every delay and tone keeps its time.
   void set_sound_off(bool off);
-  bool sound_off() const { return sound_off_; }
   void bell() { device_.bell(); }
   std::int64_t calendar_seconds() { return device_.calendar_seconds(); }
   void exit_note(std::string_view text) { device_.exit_note(text); }

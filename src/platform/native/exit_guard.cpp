@@ -57,9 +57,7 @@ void ExitGuard::restore_armed() {
   if (g_armed != nullptr) g_armed->restore_();
 }
 
-ExitGuard::~ExitGuard() {
-  if (g_armed == this) g_armed = nullptr;
-}
+ExitGuard::~ExitGuard() { disarm(); }
 
 void ExitGuard::write_notes() {
   if (!sound_note_.empty()) native::tell(sound_note_);

@@ -53,6 +53,9 @@ struct SdlSpeaker::Shared {
 
 namespace {
 
+// The line a speaker that cannot start leaves after the game.
+constexpr const char* kCannotStart = "sin sonido: no se puede iniciar el altavoz: ";
+
 void SDLCALL fill(void* user, Uint8* stream, int bytes) {
   auto& shared = *static_cast<SdlSpeaker::Shared*>(user);
   const std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
@@ -106,7 +109,7 @@ void open_device(const std::shared_ptr<SdlSpeaker::Shared>& shared) {
   // No device is no fault (the game is silent then, and says nothing); SDL's own audio
   // thread that cannot start, as under a small address-space limit, is one worth a line.
   if (device == 0 && std::strstr(SDL_GetError(), "thread") != nullptr)
-    shared->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + SDL_GetError();
+    shared->failure = std::string(kCannotStart) + SDL_GetError();
   if (device == 0 || shared->stopping) {
     if (device != 0) SDL_CloseAudioDevice(device);
     quit_audio();
@@ -140,7 +143,7 @@ void SdlSpeaker::start(const sigset_t& blocked) {
   } catch (const std::system_error& e) {
     // No room for the thread's stack (an address-space limit) or no thread left: the game
     // plays without sound.
-    shared_->failure = std::string("sin sonido: no se puede iniciar el altavoz: ") + e.what();
+    shared_->failure = std::string(kCannotStart) + e.what();
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }

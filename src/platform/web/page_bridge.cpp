@@ -24,7 +24,7 @@ EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
 });
-EM_JS(void, bj_end, (int status), { Module.page.end(status); });
+EM_JS(void, bj_end, (), { Module.page.end(); });
 EM_JS(void, bj_tone, (int hz, double at_ms), { Module.page.tone(hz, at_ms); });
 EM_JS(void, bj_silence, (double at_ms), { Module.page.silence(at_ms); });
 EM_JS(double, bj_monotonic_ms, (), { return Module.page.now(); });
@@ -44,8 +44,8 @@ void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y,
 void say(const char* utf8_lines) { bj_say(utf8_lines); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
-void end(int status) {
-  bj_end(status);
+void end() {
+  bj_end();
   __builtin_unreachable();
 }
 void tone(int hz, double at_ms) { bj_tone(hz, at_ms); }

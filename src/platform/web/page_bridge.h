@@ -39,11 +39,11 @@ inline constexpr int kNone = -2;
 int take_key();
 // Suspends the game until a key is waiting or `timeout_ms` has passed (negative: no limit).
 void wait_for_key(double timeout_ms);
-// Ends the game with `status`: the page leaves the game's call tree where it is, as
+// Ends the game: the page leaves the game's call tree where it is, as
 // emscripten's own exit() leaves a program (the page's call throws through the module's
 // frames, which run nothing on the way; the module has no exceptions), and starts the next
 // game afresh, on an empty stack. A wait is never left this way: only the game's end.
-[[noreturn]] void end(int status);
+[[noreturn]] void end();
 
 // A square wave of `hz` from time `at_ms` of the monotonic clock, until silence(at) or the
 // next tone; the page schedules both on the audio clock.

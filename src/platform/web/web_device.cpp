@@ -157,7 +157,7 @@ void WebDevice::bell() {}
 
 void WebDevice::leave(int status) {
   say();
-  page::end(status);
+  page::end();
 }
 
 }  // namespace con::web
