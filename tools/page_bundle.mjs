@@ -1,14 +1,15 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
-// The page as one file: index.html with the module's script and the module itself inside, so
-// that the first response brings everything the first frame needs (on a slow link each more
+// The page as one file: index.html with the page's script and the module inside, so that
+// the first response brings everything the first frame needs (on a slow link each more
 // request is a round trip more). The sources stay readable; here they are minified: the
 // script by terser (Debian's node-terser), the markup and the style by collapsing their
 // blanks and dropping their comments. The module goes in deflated (by zopfli) and as base64
-// (which the transport's compression takes back to about the deflated size); the page inflates it
-// with the browser's DecompressionStream while it compiles.
+// (which the transport's compression takes back to about the deflated size), as Module.wasm;
+// page.js inflates it with the browser's DecompressionStream while it compiles, and gives it
+// its imports itself: there is no other script.
 //
-// usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html
+// usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { inflateRawSync } from 'node:zlib';
@@ -19,12 +20,12 @@ const { minify } = require('terser');
 
 const [html, js, wasm, out] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html');
+  console.error('usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html');
   process.exit(2);
 }
 
-// Each rewrite must find what it rewrites: a newer emscripten or a changed page fails here,
-// never in the player's browser.
+// Each rewrite must find what it rewrites: a changed page fails here, never in the player's
+// browser.
 function replaceOnce(text, from, to, what) {
   const at = text.indexOf(from);
   if (at < 0 || text.indexOf(from, at + 1) >= 0) {
@@ -34,36 +35,20 @@ function replaceOnce(text, from, to, what) {
   return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
-// Takes out the statement `var NAME={...};` that starts with `start`, braces matched (the
-// glue's strings hold none).
-function removeObject(text, start, what) {
-  const at = text.indexOf(start);
-  if (at < 0 || text.indexOf(start, at + 1) >= 0) {
-    console.error(`page_bundle: ${what}: expected exactly one ${JSON.stringify(start)}`);
+let script = readFileSync(js, 'utf8');
+const module = readFileSync(wasm);
+// The module may ask only for the page's calls, each by a name page.js gives (as a method or
+// a property of the object it hands over): anything else (WASI's, emscripten's JavaScript)
+// would fail at the player's instantiation.
+for (const { module: from, name } of WebAssembly.Module.imports(new WebAssembly.Module(module))) {
+  if (from !== 'page' || !new RegExp(`\\b${name}(\\(|:| *=|,)`).test(script)) {
+    console.error(`page_bundle: the module imports ${from}.${name}, which page.js does not give`);
     process.exit(1);
   }
-  let depth = 0, i = at + start.indexOf('{');
-  do {
-    if (text[i] === '{') depth++;
-    else if (text[i] === '}') depth--;
-    i++;
-  } while (depth > 0 && i < text.length);
-  if (text[i] === ';') i++;
-  return text.slice(0, at) + text.slice(i);
 }
-
-// The minimal runtime instantiates Module.wasm as bytes; here it is the deflated module in
-// base64, inflated as a stream that compiles as it comes.
-let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Module["wasm"],imports)',
-  'WebAssembly.instantiateStreaming(new Response(new Blob([Uint8Array.from(atob(Module.wasm),c=>c.charCodeAt(0))])' +
-  '.stream().pipeThrough(new DecompressionStream("deflate-raw")),{headers:{"content-type":"application/wasm"}}),imports)',
-  'the module\'s instantiation');
 // Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
-// Emscripten's Asyncify runtime (call stacks by name, promise handlers, any number of
-// exports) gives way to the page's own, which page.js defines.
-script = removeObject(script, 'var Asyncify={State:', 'emscripten\'s Asyncify runtime');
 const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
-if (!inflateRawSync(packed).equals(readFileSync(wasm))) {
+if (!inflateRawSync(packed).equals(module)) {
   console.error('page_bundle: zopfli\'s stream does not inflate to the module');
   process.exit(1);
 }
@@ -91,5 +76,5 @@ let page = readFileSync(html, 'utf8');
 page = page.replace(/<!--[\s\S]*?-->\n?/g, '');
 page = page.replace(/<style>([\s\S]*?)<\/style>/, (_, css) => `<style>${style(css)}</style>`);
 page = page.replace(/>\s+</g, '><').replace(/\s*\n\s*/g, ' ').trim();
-page = replaceOnce(page, '<script src="blackjack.js"></script>', `<script>${script}</script>`, 'the module\'s script');
+page = replaceOnce(page, '<script src="page.js"></script>', `<script>${script}</script>`, 'the module\'s script');
 writeFileSync(out, page + '\n');

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The page around the game, joined to the front of blackjack.js: the canvas, the keys and
-// the touch keypad, the speaker on Web Audio, the buttons, the lines read aloud. Events only
-// queue keys and wake the game's pending wait; the game calls in here, and is called only to
-// start a game.
+// The page around the game, with the module inside it (tools/page_bundle.mjs sets
+// Module.wasm): the canvas, the keys and the touch keypad, the speaker on Web Audio, the
+// buttons, the lines read aloud. Events only queue keys and wake the game's pending wait; the
+// game calls in here through the module's imports, and is called only to start a game.
 Module.page = (function () {
   'use strict';
   const STATES = ['running', 'key', 'line', 'over'];
@@ -252,50 +252,61 @@ Module.page = (function () {
     }
   }
 
+  // ---- the module: its exports once instantiated (below), and its memory as bytes, seen
+  // afresh whenever the module has grown it (a grown memory is a new buffer).
+  let wasm = null, bytes = null;
+  function heap() {
+    if (bytes === null || bytes.buffer !== wasm.memory.buffer) bytes = new Uint8Array(wasm.memory.buffer);
+    return bytes;
+  }
+  // The module's UTF-8 text at `at`, to its terminating zero.
+  function UTF8ToString(at) {
+    const b = heap();
+    return new TextDecoder().decode(b.subarray(at, b.indexOf(0, at)));
+  }
+  function _bj_recap() { return wasm.bj_recap(); }
+
   // A game ends by the device's end(), which throws this through the module's frames (as
   // emscripten's exit() does): the game's call tree is left where it was, and the next game
   // starts on an empty stack.
   const GAME_OVER = {};
   let stackTop = null;
   function freshGame() {
-    if (stackTop === null) stackTop = stackSave();
-    stackRestore(stackTop);
+    if (stackTop === null) stackTop = wasm.stackSave();
+    wasm.stackRestore(stackTop);
   }
 
   // ---- the game's suspensions
   // At a delay or a key wait the module suspends: Asyncify unwinds the game's call tree into
-  // a buffer and returns here, and rewinds it into the same calls once the wait is over. The
-  // runtime for it is the page's own (the build leaves emscripten's general one out of the
-  // page): one game, one buffer of the saved frames (the deepest wait, a line typed, needs
-  // some 5 KB). Both waits wake later, never at once (a timer, a promise).
-  const UNWINDING = 1, REWINDING = 2, SAVED_BYTES = 16384;
+  // a buffer and returns here, and rewinds it into the same calls once the wait is over. One
+  // game, one buffer of the saved frames, the module's own (bj_saved() empties it and gives
+  // its address). Both waits wake later, never at once (a timer, a promise).
+  const UNWINDING = 1, REWINDING = 2;
   let suspension = 0, saved = 0;
   function suspend(wait) {
     if (suspension === REWINDING) {
       suspension = 0;
-      _asyncify_stop_rewind();
+      wasm.asyncify_stop_rewind();
       return;
     }
-    wait(() => {
+    wait().then(() => {
       suspension = REWINDING;
-      _asyncify_start_rewind(saved);
+      wasm.asyncify_start_rewind(saved);
       enterGame();
     });
-    if (!saved) saved = _malloc(8 + SAVED_BYTES);
-    HEAP32[saved >> 2] = saved + 8;
-    HEAP32[(saved >> 2) + 1] = saved + 8 + SAVED_BYTES;
+    saved = wasm.bj_saved();
     suspension = UNWINDING;
-    _asyncify_start_unwind(saved);
+    wasm.asyncify_start_unwind(saved);
   }
   function enterGame() {
     try {
-      _bj_play();
+      wasm.bj_play();
     } catch (e) {
       if (e !== GAME_OVER) throw e;
     }
     if (suspension === UNWINDING) {
       suspension = 0;
-      _asyncify_stop_unwind();
+      wasm.asyncify_stop_unwind();
     }
   }
 
@@ -528,9 +539,7 @@ Module.page = (function () {
     takeUpdate(() => {});
   });
 
-  return {
-    start: play,
-    suspend,
+  const page = {
     layout(g) {
       geometry = g;
       if (canvas.width !== g.width) canvas.width = g.width;
@@ -538,14 +547,14 @@ Module.page = (function () {
     },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
-      const width = geometry.width, height = geometry.height;
+      const width = geometry.width, height = geometry.height, b = heap();
       if (w === width && h === height) {
-        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+        context.putImageData(new ImageData(new Uint8ClampedArray(b.buffer, rgba, width * height * 4), width, height), 0, 0);
       } else {
         const part = new ImageData(w, h);
         for (let row = 0; row < h; row++) {
           const from = rgba + ((y + row) * width + x) * 4;
-          part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+          part.data.set(b.subarray(from, from + w * 4), row * w * 4);
         }
         context.putImageData(part, x, y);
       }
@@ -602,13 +611,27 @@ Module.page = (function () {
       sleepSoon(t);
     },
   };
-})();
 
-// Emscripten's minimal runtime calls ready() once the module is instantiated: this one takes
-// the place of its empty default. Its calls that suspend (emscripten_sleep, EM_ASYNC_JS) go
-// through Asyncify's handleSleep and handleAsync: here, the page's own.
-function ready() { Module.page.start(); }
-var Asyncify = {
-  handleSleep: (wait) => Module.page.suspend(wait),
-  handleAsync: (wait) => Module.page.suspend((wake) => wait().then(wake)),
-};
+  // The module, inflated as it arrives and compiled as it is inflated, with the page's calls
+  // as its imports (the module's "page", by the names page_bridge.cpp declares): the calls
+  // above as they are, but for those whose arguments differ (the layout's, a text's address)
+  // and the two waits, which suspend the game until their promise resolves. A module that
+  // does not load leaves its rejection unhandled: cannotLoad() hears of it.
+  const calls = { ...page,
+    layout: (width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone) =>
+      page.layout({ width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone }),
+    say: (at) => sayLines(UTF8ToString(at)),
+    sleep: (ms) => suspend(() => sleep(ms)),
+    waitForKey: (timeoutMs) => suspend(() => page.waitForKey(timeoutMs)),
+    calendar: () => Date.now(),
+  };
+  const inflated = new Blob([Uint8Array.from(atob(Module.wasm), (c) => c.charCodeAt(0))]).stream()
+    .pipeThrough(new DecompressionStream('deflate-raw'));
+  WebAssembly.instantiateStreaming(new Response(inflated, { headers: { 'content-type': 'application/wasm' } }),
+    { page: calls }).then(({ instance }) => {
+    wasm = instance.exports;
+    wasm._initialize();  // the module's constructors
+    play();
+  });
+  return page;
+})();
