@@ -10,7 +10,7 @@
 // its imports itself: there is no other script.
 //
 // usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { inflateRawSync } from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -35,19 +35,77 @@ function replaceOnce(text, from, to, what) {
   return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
+// The module with its export section written anew, each export named by its place (a, b,
+// ... z, A, ... Z, aa, ...), and the old names' new ones.
+function shortExports(bytes) {
+  const uleb = (at) => {
+    let value = 0, shift = 0, b;
+    do {
+      b = bytes[at++];
+      value += (b & 0x7F) * 2 ** shift;
+      shift += 7;
+    } while (b & 0x80);
+    return [value, at];
+  };
+  const leb = (n) => {
+    const out = [];
+    do {
+      out.push((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+      n = Math.floor(n / 128);
+    } while (n);
+    return out;
+  };
+  const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  const short = (i) => (i < letters.length ? '' : short(Math.floor(i / letters.length) - 1)) + letters[i % letters.length];
+  const renamed = new Map();
+  for (let at = 8; at < bytes.length;) {
+    const [size, body] = uleb(at + 1);
+    if (bytes[at] === 7) {
+      let [count, p] = uleb(body);
+      const section = leb(count);
+      for (let i = 0; i < count; i++) {
+        const [length, name] = uleb(p);
+        const [, after] = uleb(name + length + 1);  // past the kind and the index
+        renamed.set(Buffer.from(bytes.subarray(name, name + length)).toString(), short(i));
+        section.push(short(i).length, ...Buffer.from(short(i)), ...bytes.subarray(name + length, after));
+        p = after;
+      }
+      const written = Buffer.from([7, ...leb(section.length), ...section]);
+      return { bytes: Buffer.concat([bytes.subarray(0, at), written, bytes.subarray(body + size)]), renamed };
+    }
+    at = body + size;
+  }
+  console.error('page_bundle: the module exports nothing');
+  process.exit(1);
+}
+
 let script = readFileSync(js, 'utf8');
-const module = readFileSync(wasm);
+// The module's exports get names of a letter or two, and page.js's uses of them (each as
+// `wasm.NAME`) the same: their names would otherwise be in the page twice. page.js may ask
+// the module only for what it exports (the build keeps only what page.js is known to use).
+const { bytes: module, renamed } = shortExports(readFileSync(wasm));
+script = script.replace(/\bwasm\.(\w+)/g, (_, name) => {
+  if (!renamed.has(name)) {
+    console.error(`page_bundle: page.js uses the module's ${name}, which the module does not export`);
+    process.exit(1);
+  }
+  return `wasm.${renamed.get(name)}`;
+});
 // The module may ask only for the page's calls, each by a name page.js gives (as a method or
 // a property of the object it hands over): anything else (WASI's, emscripten's JavaScript)
 // would fail at the player's instantiation.
-for (const { module: from, name } of WebAssembly.Module.imports(new WebAssembly.Module(module))) {
+const compiled = new WebAssembly.Module(module);  // which checks the new export section too
+for (const { module: from, name } of WebAssembly.Module.imports(compiled)) {
   if (from !== 'page' || !new RegExp(`\\b${name}(\\(|:| *=|,)`).test(script)) {
     console.error(`page_bundle: the module imports ${from}.${name}, which page.js does not give`);
     process.exit(1);
   }
 }
 // Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
-const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
+// (It reads a file, not a pipe: the module as renamed goes beside the page for it.)
+writeFileSync(`${out}.wasm`, module);
+const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', `${out}.wasm`], { maxBuffer: 16 << 20 });
+unlinkSync(`${out}.wasm`);
 if (!inflateRawSync(packed).equals(module)) {
   console.error('page_bundle: zopfli\'s stream does not inflate to the module');
   process.exit(1);
