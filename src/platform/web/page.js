@@ -253,10 +253,11 @@ Module.page = (function () {
   }
 
   // ---- the module: its exports once instantiated (below), and its memory as bytes, seen
-  // afresh whenever the module has grown it (a grown memory is a new buffer).
+  // afresh whenever the module has grown it (a grown memory is a new buffer; the module
+  // grows it before its first frame).
   let wasm = null, bytes = null;
   function heap() {
-    if (bytes === null || bytes.buffer !== wasm.memory.buffer) bytes = new Uint8Array(wasm.memory.buffer);
+    if (bytes.buffer !== wasm.memory.buffer) bytes = new Uint8Array(wasm.memory.buffer);
     return bytes;
   }
   // The module's UTF-8 text at `at`, to its terminating zero.
@@ -630,6 +631,7 @@ Module.page = (function () {
   WebAssembly.instantiateStreaming(new Response(inflated, { headers: { 'content-type': 'application/wasm' } }),
     { page: calls }).then(({ instance }) => {
     wasm = instance.exports;
+    bytes = new Uint8Array(wasm.memory.buffer);
     wasm._initialize();  // the module's constructors
     play();
   });
