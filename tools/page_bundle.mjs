@@ -112,7 +112,7 @@ if (!inflateRawSync(packed).equals(module)) {
 }
 script = `var Module={wasm:"${packed.toString('base64')}"};${script}`;
 const minified = await minify(script, {
-  ecma: 2020, toplevel: true, compress: { passes: 2 },
+  ecma: 2020, toplevel: true, compress: { passes: 3, unsafe_arrows: true, pure_getters: true },
   // The page's own object stays reachable from outside (the tests and the benchmark).
   mangle: { reserved: ['Module'] },
 });
