@@ -19,7 +19,7 @@ EM_JS(void, bj_set_state, (int state), { Module.page.setState(state); });
 EM_JS(void, bj_cursor, (int x, int y, std::uint32_t rgb, double origin_ms), {
   Module.page.cursor(x, y, rgb, origin_ms);
 });
-EM_JS(void, bj_say, (const char* utf8_lines), { Module.page.say(UTF8ToString(utf8_lines)); });
+EM_JS(void, bj_note, (const char* bytes, std::size_t size), { Module.page.note(bytes, size); });
 EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
   await Module.page.waitForKey(timeout_ms);
@@ -41,7 +41,7 @@ void layout(const Layout& l) {
 void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(rgba, x, y, w, h); }
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y, rgb, origin_ms); }
-void say(const char* utf8_lines) { bj_say(utf8_lines); }
+void note(const char* bytes, std::size_t size) { bj_note(bytes, size); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
 void end() {
