@@ -34,7 +34,7 @@ clean:
 # The browser edition: emscripten builds in build-emscripten/, and the page's files alone are
 # copied to build-web/, the folder to put on any static web host, each with its compressed
 # copies (.gz, .br) for hosts that serve those.
-WEB_FILES = index.html manifest.webmanifest sw.js icon-192.png icon-512.png icon-maskable-512.png
+WEB_FILES = index.html rest.js manifest.webmanifest sw.js icon-192.png icon-512.png icon-maskable-512.png
 .PHONY: web web-play
 web:
 	@tools/ensure-packages.sh web

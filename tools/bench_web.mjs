@@ -11,7 +11,10 @@ import { launch } from '../tests/platform/web/lib/browser.mjs';
 import { expected, Game, WEB_DIR } from '../tests/platform/web/lib/game.mjs';
 import { serve } from '../tests/platform/web/lib/server.mjs';
 
-const PAGE_FILES = ['index.html'];  // the script and the module are inside it
+// The first response holds the script and the module; the rest, with the reader's module,
+// comes after the first frame.
+const FIRST_FRAME_FILE = 'index.html';
+const PAGE_FILES = [FIRST_FRAME_FILE, 'rest.js'];
 const KEYS = ['k', '1', 'Enter', '1', 'Enter', '2', 'Enter', '2', 'Enter', 'x', 'y'];
 const SCRIPT = 'k1\\n1\\n2\\n2\\nxy';
 // Waiting at the loading screen's "any key" prompt (nothing moves), and at the start menu's
@@ -66,15 +69,22 @@ async function browserCpuOver(root, ms) {
   return { total, byKind, text: `${total.toFixed(2)} ms (${parts.join(', ') || 'nothing'})` };
 }
 
-// 1. Transfer size of what the page needs to start: the compressed copies make web writes
-// beside each file, which the local server (as a host set up for them) sends to a browser
-// that takes them.
+// 1. Transfer size of what the page needs to play its first frame (index.html, the script and
+// the module inside it), and of all it fetches: the compressed copies make web writes beside
+// each file, which the local server (as a host set up for them) sends to a browser that
+// takes them. The goal is gzip -9 -n's.
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const copy = (f, suffix) => statSync(join(WEB_DIR, f + suffix)).size;
+const sizes = (files, suffix) => files.map((f) => `${f} ${copy(f, suffix)} B (${statSync(join(WEB_DIR, f)).size} raw)`).join(', ');
+{
+  const first = copy(FIRST_FRAME_FILE, '.gz');
+  row('what the page needs to play its first frame, gzip -9 -n', 'at most 20,000 B',
+    `${first.toLocaleString('en')} B (brotli ${copy(FIRST_FRAME_FILE, '.br').toLocaleString('en')} B)`, first <= 20000);
+}
 for (const [suffix, name] of [['.br', 'brotli'], ['.gz', 'gzip -9 -n']]) {
   const total = PAGE_FILES.reduce((sum, f) => sum + copy(f, suffix), 0);
-  const sizes = PAGE_FILES.map((f) => `${f} ${kb(copy(f, suffix))} (${kb(statSync(join(WEB_DIR, f)).size)} raw)`);
-  row(`what the page needs to start, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes.join(', ')}`, total <= 40 * 1024);
+  row(`all the page fetches to play, ${name} copies`, 'at most 40 KB', `${kb(total)}: ${sizes(PAGE_FILES, suffix)}`,
+    total <= 40 * 1024);
 }
 
 // 2. First frame of the loading screen after navigation start, on fresh pages: on the local

@@ -9,7 +9,7 @@
 
 #include "console/line_input.h"
 #include "console/session.h"
-#include "console/transcript.h"
+#include "console/scribe.h"
 
 namespace con {
 
@@ -23,6 +23,7 @@ struct Console {
   std::optional<LineInput> input;
   std::string getchar_line;  // what getchar has left of its line
   std::size_t getchar_pos = 0;
+  Scribe* scribe = nullptr;  // the device's
 };
 
 Console& console() {
@@ -36,14 +37,15 @@ void ring(int bells) {
   for (; bells > 0; --bells) session().bell();
 }
 
-// Every write is taken down for a device that listens too: where it began, what it held and
-// where it left the cursor.
+// Every write is taken down for a device that has a scribe too: where it began, what it held
+// and where it left the cursor.
 int taken_down(std::string_view cp437, bool attributed) {
-  if (!transcript().listening()) return screen().write(cp437, attributed);
+  Scribe* s = console().scribe;
+  if (s == nullptr) return screen().write(cp437, attributed);
   const int x = screen().cursor_x();
   const int y = screen().cursor_y();
   const int bells = screen().write(cp437, attributed);
-  transcript().write(x, y, cp437, screen().cursor_x(), screen().cursor_y());
+  s->write(x, y, cp437, screen().cursor_x(), screen().cursor_y());
   return bells;
 }
 
@@ -66,8 +68,8 @@ void attach(Device& device) {
   s.input.emplace(s.screen, *s.session);
   s.getchar_line.clear();
   s.getchar_pos = 0;
-  transcript().reset();
-  transcript().listen(device.traits().listens);
+  s.scribe = device.traits().scribe;
+  if (s.scribe) s.scribe->reset();
   cin.attach(*s.input);
 }
 
@@ -78,10 +80,13 @@ void detach() {
   s.session.reset();
   std::string().swap(s.getchar_line);
   s.getchar_pos = 0;
-  transcript().reset();
+  if (s.scribe) s.scribe->reset();
+  s.scribe = nullptr;
 }
 
 Grid& screen() { return console().screen; }
+
+Scribe* scribe() { return console().scribe; }
 
 void gotoxy(int x, int y) { screen().move_cursor(x, y); }
 

@@ -11,6 +11,7 @@
 #include "console/grid.h"
 #include "console/key.h"
 #include "console/phase.h"
+#include "console/scribe.h"
 
 namespace con {
 
@@ -71,10 +72,10 @@ class Device {
     bool timed_tones = false;
     // A wait that wakes this close before its deadline counts as at it (timers that round).
     std::int64_t deadline_slack_ns = 0;
-    // Takes the transcript's lines (a reader that speaks or prints them). For any other
-    // device the game's writes are not taken down at all: they cost the farewell's thousands
-    // of frames for nobody.
-    bool listens = false;
+    // Who takes down what the game writes, for a device that reads it to a player: the
+    // transcript (transcript.h), whose lines the device takes, or a scribe of its own. For
+    // any other device the game's writes are not taken down at all.
+    Scribe* scribe = nullptr;
   };
 
   virtual ~Device() = default;

@@ -21,6 +21,11 @@ bool is_control(std::uint8_t ch) {
 
 Grid::Grid() { reset(); }
 
+void Grid::assign(std::span<const Cell, kCols * kRows> cells) {
+  ++revision_;
+  std::copy(cells.begin(), cells.end(), cells_.begin());
+}
+
 void Grid::reset() {
   attr_ = 0x07;
   clear();

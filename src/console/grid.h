@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace con {
@@ -38,6 +39,8 @@ class Grid {
 
   // Positions are (column, row) counted from 1.
   const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+  // Every cell, row by row from the top left.
+  std::span<const Cell, kCols * kRows> cells() const { return cells_; }
   int cursor_x() const { return cx_; }
   int cursor_y() const { return cy_; }
   std::uint8_t attribute() const { return attr_; }
@@ -67,6 +70,10 @@ class Grid {
   // `text` as attributed or plain output, the same as putting its characters one by one but
   // a stretch without control codes at a time; returns how many bells it held.
   int write(std::string_view text, bool with_attribute);
+
+  // Every cell from `cells`, row by row (a screen shown elsewhere, copied in); the cursor and
+  // the current attribute stay.
+  void assign(std::span<const Cell, kCols * kRows> cells);
 
   // Back to the state of a fresh console: blank light grey on black, cursor (1, 1).
   void reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/transcript.h"
 
 namespace con {
 
@@ -65,7 +66,7 @@ class HeadlessDevice final : public Device {
 
   Traits traits() const override {
     Traits traits;
-    traits.listens = listens_;
+    traits.scribe = listens_ ? &transcript() : nullptr;
     return traits;
   }
   // Device. A wait for a key takes the next scripted one; a wait for time passes it.

@@ -2,7 +2,7 @@
 // The line discipline behind cin and getchar.
 #include "console/line_input.h"
 
-#include "console/transcript.h"
+#include "console/scribe.h"
 
 namespace con {
 
@@ -12,7 +12,7 @@ constexpr std::uint8_t kDosEndOfFile = 0x1A;   // Ctrl-Z, where it reaches us as
 }  // namespace
 
 Key LineInput::read_key() {
-  transcript().awaiting_key();
+  if (Scribe* s = scribe()) s->awaiting_key();
   if (ended_) return Key::end();
   const Key key = session_.read_key(false);
   if (key.is_end()) ended_ = true;
@@ -20,7 +20,7 @@ Key LineInput::read_key() {
 }
 
 std::optional<LineInput::Line> LineInput::read_line() {
-  transcript().answered();
+  if (Scribe* s = scribe()) s->answered();
   std::string text;
   while (!ended_) {
     const Key key = session_.read_key(true);

@@ -58,7 +58,6 @@ Transcript& transcript() {
 }
 
 void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_y) {
-  if (!listening_) return;
   if (decorating_ > 0) {
     end_line();
     recap_.decoration(x, y, cp437);
@@ -89,7 +88,6 @@ void Transcript::write(int x, int y, std::string_view cp437, int end_x, int end_
 }
 
 void Transcript::announce(std::string_view cp437) {
-  if (!listening_) return;
   end_line();
   std::string line = trimmed(cp437);
   if (line.empty()) return;
@@ -99,7 +97,6 @@ void Transcript::announce(std::string_view cp437) {
 }
 
 void Transcript::awaiting_key() {
-  if (!listening_) return;
   answered();
   if (asks(said_last_)) return;
   keep(kCue);
@@ -107,7 +104,6 @@ void Transcript::awaiting_key() {
 }
 
 void Transcript::pause(std::string_view lead, int ms) {
-  if (!listening_) return;
   end_line();
   std::string line(lead);
   line += ' ' + std::to_string((ms + 500) / 1000) + " segundos.";
@@ -123,7 +119,6 @@ std::vector<std::string> Transcript::recap(const Grid& screen) {
 }
 
 void Transcript::answered() {
-  if (!listening_) return;
   end_line();
   last_.clear();
   cued_ = false;

@@ -14,47 +14,37 @@
 
 #include "console/grid.h"
 #include "console/recap.h"
+#include "console/scribe.h"
 
 namespace con {
 
-class Transcript {
+class Transcript final : public Scribe {
  public:
   // At most this many lines wait for a reader; a screen edition never takes them.
   static constexpr std::size_t kKeptLines = 256;
 
-  // One write of either output channel, begun at (x, y) and leaving the cursor at
-  // (end_x, end_y). A write that begins where the last one left the cursor continues its
-  // line; anything else starts a new one, and so does each control code in it.
-  void write(int x, int y, std::string_view cp437, int end_x, int end_y);
-  // A line of the game's own for what the screen shows only as pictures: taken down inside a
-  // decoration too, and never left out as a repeat (but not while the transcript is off).
-  void announce(std::string_view cp437);
-  // The game waits for the player: what it writes next is news, even if it repeats the
-  // last line.
-  void answered();
-  // The game waits for any key: when the last line said asks nothing, a line says that
-  // Enter goes on.
-  void awaiting_key();
-  // A long animation that asks nothing is coming: how long it runs, and how to end it where
-  // the device has a way (`pause_hint`).
-  void pause(std::string_view lead, int ms);
+  // A write that begins where the last one left the cursor continues its line; anything
+  // else starts a new one, and so does each control code in it.
+  void write(int x, int y, std::string_view cp437, int end_x, int end_y) override;
+  // Taken down inside a decoration too, and never left out as a repeat.
+  void announce(std::string_view cp437) override;
+  // What the game writes next is news, even if it repeats the last line.
+  void answered() override;
+  // When the last line said asks nothing, a line says that Enter goes on.
+  void awaiting_key() override;
+  // How long the animation runs, and how to end it where the device has a way
+  // (`pause_hint`).
+  void pause(std::string_view lead, int ms) override;
   void pause_hint(std::string hint) { pause_hint_ = std::move(hint); }
+  void begin_decoration() override { ++decorating_; }
+  void end_decoration() override { --decorating_; }
+  void reset() override;
+
   // The lines since the last take, oldest first, as code page 437 text.
   std::vector<std::string> take();
   // The table as `screen` shows it, said again on request, with the cue of the wait if it
   // had one (recap.h).
   std::vector<std::string> recap(const Grid& screen);
-  void reset();
-  // Whether anything is taken down; while off, writes, announcements and answers are
-  // dropped at once. Each attach of a device sets it from the device's traits (on only for
-  // one that listens); on before any, for the tests of the transcript alone.
-  void listen(bool on) { listening_ = on; }
-  bool listening() const { return listening_; }
-
-  // While more than zero, what the game writes only decorates (a card's face, an
-  // animation's passing frames).
-  void begin_decoration() { ++decorating_; }
-  void end_decoration() { --decorating_; }
 
  private:
   void end_line();
@@ -71,25 +61,10 @@ class Transcript {
   std::string pause_hint_;
   Recap recap_;
   int decorating_ = 0;
-  bool listening_ = true;
 };
 
-// The transcript of the console's session.
+// The transcript of a device that takes the lines itself (Traits::scribe): the line edition,
+// the tests' listeners, the headless device unless told otherwise.
 Transcript& transcript();
-
-// What the game writes while one lives only decorates. Nests.
-class Decorative {
- public:
-  Decorative() { transcript().begin_decoration(); }
-  ~Decorative() { transcript().end_decoration(); }
-  Decorative(const Decorative&) = delete;
-  Decorative& operator=(const Decorative&) = delete;
-};
-
-// The game's own line for what the screen shows only as pictures ("Tu carta: J de picas").
-inline void announce(std::string_view cp437) { transcript().announce(cp437); }
-
-// Before an animation of `ms` that asks nothing: "<lead> 30 segundos." ("La despedida dura").
-inline void announce_pause(std::string_view lead, int ms) { transcript().pause(lead, ms); }
 
 }  // namespace con

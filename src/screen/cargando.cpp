@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/transcript.h"
+#include "console/scribe.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 #include "screen/pantalla.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/transcript.h"
+#include "console/scribe.h"
 #include "mesa/estado.h"
 #include "mesa/mesa.h"
 #include "rules/sumas.h"

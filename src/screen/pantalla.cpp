@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/transcript.h"
+#include "console/scribe.h"
 #include "mesa/mesa.h"
 #include "screen/marco.h"
 

@@ -28,7 +28,7 @@ class Asker final : public testing_support::DeviceInFront {
   explicit Asker(con::Device& inner) : DeviceInFront(inner) {}
   Traits traits() const override {
     Traits traits = DeviceInFront::traits();
-    traits.listens = true;
+    traits.scribe = &con::transcript();
     return traits;
   }
   void wait(const con::Wait& wait, con::Wake& wake) override {

@@ -20,7 +20,7 @@ class Listener final : public DeviceInFront {
 
   Traits traits() const override {
     Traits traits = DeviceInFront::traits();
-    traits.listens = true;
+    traits.scribe = &con::transcript();
     return traits;
   }
 

@@ -187,7 +187,7 @@ bool LineDevice::start(std::string& error) {
 
 Device::Traits LineDevice::traits() const {
   Traits traits;
-  traits.listens = true;
+  traits.scribe = &transcript();
   return traits;
 }
 

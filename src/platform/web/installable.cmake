@@ -41,16 +41,17 @@ add_custom_command(
   VERBATIM)
 
 # The worker names every file with its digest, so it is written after all of them.
-set(page_kept index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
+set(page_kept index.html rest.js manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
 add_custom_command(
   OUTPUT ${page_out}/sw.js
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/service_worker.py
     ${BLACKJACK_PAGE_DIR}/service_worker.js ${page_out}/sw.js ${PROJECT_VERSION} ${page_out}
     ${page_kept}
-  DEPENDS ${page_out}/index.html ${BLACKJACK_PAGE_DIR}/service_worker.js
+  DEPENDS ${page_out}/index.html ${page_out}/rest.js ${BLACKJACK_PAGE_DIR}/service_worker.js
     ${CMAKE_SOURCE_DIR}/tools/service_worker.py ${page_out}/manifest.webmanifest ${page_icons}
   COMMENT "Writing the page's service worker"
   VERBATIM)
 add_custom_target(page_installable ALL DEPENDS ${page_out}/sw.js)
-# The page's index.html is the page target's: built once, before the worker names it.
+# The page's index.html and rest.js are the page target's: built once, before the worker
+# names them.
 add_dependencies(page_installable page)

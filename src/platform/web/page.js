@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page around the game, with the module inside it (tools/page_bundle.mjs sets
 // Module.wasm): the canvas, the keys and the touch keypad, the speaker on Web Audio, the
-// buttons, the lines read aloud. Events only queue keys and wake the game's pending wait; the
-// game calls in here through the module's imports, and is called only to start a game.
+// play-again button. Events only queue keys and wake the game's pending wait; the game calls
+// in here through the module's imports, and is called only to start a game. The rest of the
+// page (rest.js: the tools, the rules, updates, the reader) is fetched after the game's first
+// frame, and reaches this part through window.blackjackPage.
 Module.page = (function () {
   'use strict';
   const STATES = ['running', 'key', 'line', 'over'];
@@ -15,7 +17,6 @@ Module.page = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const keypad = document.getElementById('keypad');
   const again = document.getElementById('again');
-  const fullscreen = document.getElementById('fullscreen');
   const cursor = document.getElementById('cursor');
   // The picture's geometry, as the module gives it before its first frame: the frame's size
   // in pixels, a cell's, the cell's rows the underline cursor covers and its blink period,
@@ -25,7 +26,24 @@ Module.page = (function () {
   // What the game is doing, readable from outside (the tests and the benchmark use it).
   const status = window.blackjack = {
     state: 'loading', waits: 0, firstFrameAt: null, since: null, lastKeyAt: null,
-    frameAfterKey: null,
+    frameAfterKey: null, pageFirstFrameAt: null, rest: false,
+  };
+  // What the rest of the page finds here: the game's notes for the reader (kept until it
+  // comes, then handed over by onNotes), the screen shown at a read, the sound's switch, and
+  // the moments it hears of (a key pressed, a read begun, a game about to start).
+  const hooks = window.blackjackPage = {
+    notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null,
+    shown() {
+      const at = (status.state === 'key' || status.state === 'line') && wasm.bj_shown();
+      const size = geometry.width / geometry.cellWidth * geometry.height / geometry.cellHeight * 2;
+      return at ? heap().slice(at, at + size) : null;
+    },
+    muted: () => muted,
+    sound(on) {
+      muted = !on;
+      if (output) output.gain.value = muted ? 0 : LOUDNESS;
+      try { localStorage.setItem(SOUND_KEY, muted ? 'off' : 'on'); } catch (e) { /* not kept */ }
+    },
   };
 
   // ---- the underline cursor
@@ -78,6 +96,12 @@ Module.page = (function () {
   function firstFrame(now) {
     status.firstFrameAt = now;
     document.getElementById('loading').hidden = true;
+    if (status.pageFirstFrameAt !== null) return;  // the next game's first frame
+    status.pageFirstFrameAt = now;
+    const rest = Object.assign(document.createElement('script'), { src: 'rest.js' });
+    // Without it the game plays on; its notes are then kept for nobody.
+    rest.onerror = () => { hooks.onNotes = () => {}; hooks.notes.length = 0; };
+    document.head.append(rest);
   }
 
   // Keys typed ahead, as code points; the layout's keySpecial a key that types nothing.
@@ -86,7 +110,7 @@ Module.page = (function () {
 
   function press(code, at) {
     if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
-    heardSinceKey.length = 0;
+    if (hooks.onPress) hooks.onPress();
     startAudio();
     queue.push(code);
     status.lastKeyAt = at;
@@ -112,26 +136,15 @@ Module.page = (function () {
   window.addEventListener('keydown', (e) => {
     if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
     if (status.state === 'over') return;  // Enter reaches the play-again button
-    if (e.target === speech && e.key === ' ') return;  // Space turns the switch
-    if (ownKey(e)) return;
-    if (e.target === recapButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses it
-    if (e.key === '?' && speech.checked) {  // the table again, for the reader; never the game's
-      e.preventDefault();
-      sayRecap();
-      return;
-    }
+    // Enter and Space on a focused button press it (the page's own keys, the rules' among
+    // them, rest.js takes before they come here).
+    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement && !e.target.closest('#keypad')) return;
     const code = codeOf(e.key);
     if (code === null) return;
     e.preventDefault();
     keypad.hidden = true;  // a real keyboard is there
     press(code, e.timeStamp);
   });
-
-  // Enter and Space on a focused button press it; with the rules open, every key is theirs.
-  function ownKey(e) {
-    if (rules.open) return true;
-    return (e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement && !e.target.closest('#keypad');
-  }
 
   // ---- touch: the keypad where there is no keyboard, and a tap on the screen as any key
   if (matchMedia('(hover: none) and (pointer: coarse)').matches) keypad.hidden = false;
@@ -147,58 +160,15 @@ Module.page = (function () {
     press(geometry && geometry.keySpecial, e.timeStamp);
   });
 
-  // ---- the lines read aloud
-  // What the game shows, a line each, in the order it shows it, for screen readers: a polite
-  // live region (a log) that gets each new line as an element of its own, the newest last.
-  // Only additions are read, so the oldest elements can go and the region stays short. The
-  // switch at the start of the page turns it on, and the page remembers it.
-  const SAID_KEPT = 40;
-  const SPEECH_KEY = 'blackjack.speech';
-  const said = document.getElementById('said');
-  const speech = document.getElementById('speech');
-  const heardSinceKey = [];  // the lines of the prompt on screen, for a switch turned on at it
-  function addLines(lines) {
-    for (const text of lines) {
-      const line = document.createElement('p');
-      line.textContent = text;
-      said.append(line);
-    }
-    while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
-  }
-  function sayLines(text) {
-    const lines = text.split('\n');
-    heardSinceKey.push(...lines);
-    heardSinceKey.splice(0, Math.max(0, heardSinceKey.length - SAID_KEPT));
-    if (speech.checked) addLines(lines);
-  }
-  try { speech.checked = localStorage.getItem(SPEECH_KEY) === 'on'; } catch (e) { /* no storage */ }
-  speech.addEventListener('change', () => {
-    try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
-    if (speech.checked) addLines(heardSinceKey);
-    recapButton.hidden = !speech.checked;
-  });
-  // The table as it stands, said again on request ("?" or the button, the switch on): the
-  // module builds it when asked, while the game waits at a read (never at the game's own
-  // waits, which would cost it the instrumented code to build it); asked while the game
-  // runs, it is said at the next read.
-  const recapButton = document.getElementById('recap');
-  let recapWanted = false;
-  function sayRecap() {
-    const text = (status.state === 'key' || status.state === 'line') && _bj_recap();
-    if (text) addLines(UTF8ToString(text).split('\n'));
-    else recapWanted = true;
-  }
-  recapButton.hidden = !speech.checked;
-  recapButton.addEventListener('click', () => {
-    recapButton.blur();  // the next Enter is the game's again
-    sayRecap();
-  });
-
   // ---- the speaker
   // The context is suspended while silent: a running one renders silence all the time,
   // which is most of what an idle page would otherwise cost.
   const SUSPEND_AFTER_MS = 500;
   let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
+  // Off by the switch (rest.js), remembered: the tones still run on their timeline, unheard.
+  const SOUND_KEY = 'blackjack.sound';
+  let muted = false;
+  try { muted = localStorage.getItem(SOUND_KEY) === 'off'; } catch (e) { /* no storage */ }
   function keepAwake() {
     clearTimeout(sleeper);
     if (hiddenAt !== null) return;  // the context stays stopped with the game
@@ -260,12 +230,6 @@ Module.page = (function () {
     if (bytes.buffer !== wasm.memory.buffer) bytes = new Uint8Array(wasm.memory.buffer);
     return bytes;
   }
-  // The module's UTF-8 text at `at`, to its terminating zero.
-  function UTF8ToString(at) {
-    const b = heap();
-    return new TextDecoder().decode(b.subarray(at, b.indexOf(0, at)));
-  }
-  function _bj_recap() { return wasm.bj_recap(); }
 
   // A game ends by the device's end(), which throws this through the module's frames (as
   // emscripten's exit() does): the game's call tree is left where it was, and the next game
@@ -312,10 +276,8 @@ Module.page = (function () {
   }
 
   function play() {
-    // The next game, after one played here. Not the first start, which the page's own
-    // loads are still in the old worker's hands at: the browser would then hold the new
-    // worker back (a load with one waiting takes it once settled, below).
-    if (status.state === 'over' && takeUpdate(play)) return;
+    // The next game, after one played here, may be a new release's (rest.js).
+    if (status.state === 'over' && hooks.beforeGame && hooks.beforeGame(play)) return;
     // Started: a later failure to load may have the page load once more by itself again.
     try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
     document.body.classList.remove('ended');
@@ -353,39 +315,6 @@ Module.page = (function () {
     if (status.state === 'over') play();
   });
 
-  if (!document.fullscreenEnabled) fullscreen.hidden = true;
-  // Where a control would cover part of the screen it shows only while the pointer moves.
-  const AWAKE_MS = 2000;
-  const tools = document.getElementById('tools');
-  let drowse = null;
-  function placeFullscreen() {
-    const s = canvas.getBoundingClientRect();
-    for (const control of tools.children) {
-      const b = control.getBoundingClientRect();
-      control.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
-    }
-  }
-  new ResizeObserver(placeFullscreen).observe(document.getElementById('stage'));
-  function wakeFullscreen() {
-    if (!tools.querySelector('.over')) return;
-    tools.classList.add('awake');
-    clearTimeout(drowse);
-    drowse = setTimeout(() => tools.classList.remove('awake'), AWAKE_MS);
-  }
-  window.addEventListener('pointermove', wakeFullscreen, { passive: true });
-  window.addEventListener('pointerdown', wakeFullscreen, { passive: true });
-  // In full screen a phone may be held sideways for good: the screen's lock, where the
-  // browser allows one (mostly phones, only in full screen); a refusal changes nothing.
-  function lockLandscape() {
-    try {
-      screen.orientation.lock('landscape').catch(() => {});
-    } catch (e) { /* no orientation lock here */ }
-  }
-  fullscreen.addEventListener('click', () => {
-    fullscreen.blur();
-    if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
-  });
-
   // ---- the picture in whole device pixels
   // The screen's box is sized and placed in whole device pixels by the style sheet, in steps
   // of this length: at a ratio such as 2.625 an edge inside a device pixel gets a blend of the
@@ -400,31 +329,6 @@ Module.page = (function () {
     document.documentElement.style.setProperty('--dpx', `${pixelStep(devicePixelRatio)}px`);
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', onRatio, { once: true });
   })();
-
-  // ---- the sound switch: off, the speaker's tones still run on their timeline, unheard
-  const SOUND_KEY = 'blackjack.sound';
-  const sound = document.getElementById('sound');
-  let muted = false;
-  function setSound(on) {
-    muted = !on;
-    sound.setAttribute('aria-checked', String(on));
-    if (output) output.gain.value = muted ? 0 : LOUDNESS;
-  }
-  try { setSound(localStorage.getItem(SOUND_KEY) !== 'off'); } catch (e) { /* no storage */ }
-  sound.addEventListener('click', () => {
-    setSound(muted);
-    try { localStorage.setItem(SOUND_KEY, muted ? 'off' : 'on'); } catch (e) { /* not kept */ }
-  });
-
-  // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
-  const rules = document.getElementById('rules');
-  document.getElementById('rules-open').addEventListener('click', () => {
-    // Closed, the dialog gives the focus back to what had it: the game's screen, so that the
-    // keys go to the game and not to the button that opened the rules.
-    document.getElementById('monitor').focus();
-    rules.showModal();
-    rules.scrollTop = 0;  // from the first rule, the focus on "Cerrar" at the end
-  });
 
   // ---- a hidden page stands still
   // While the tab is hidden the browser fires timers late or not at all: the game stops
@@ -459,87 +363,6 @@ Module.page = (function () {
     });
   }
 
-  // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
-  // Where none can run (a page opened from the disk, an old browser, a window that allows
-  // none), the page plays on as it is.
-  window.addEventListener('load', () => {
-    try {
-      navigator.serviceWorker.register('sw.js').then(watchUpdates, () => {});
-    } catch (e) { /* no service workers here */ }
-  });
-
-  // ---- updates: a new release's worker waits until this page lets it take over. A game that
-  // has not begun takes it at once (a reload, the first start); one under way is offered it
-  // with a notice, and takes it by itself at its next start.
-  const update = document.getElementById('update');
-  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 2500, UPDATE_WAIT_MS = 3000;
-  let registration = null, reloading = false, stale = false, given = false;
-  // A game not begun: still loading, or at its first screen with no key typed.
-  function fresh() {
-    return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null);
-  }
-  // Whether the page goes to a new release, which it loads as soon as that is in control. If
-  // that has not happened after a while (the browser holds it back), `otherwise` runs and the
-  // notice stays.
-  function takeUpdate(otherwise) {
-    if (reloading) return true;
-    if (stale) {
-      reloading = true;
-      location.reload();
-      return true;
-    }
-    const waiting = registration && registration.waiting;
-    if (!waiting || !navigator.serviceWorker.controller || given) return false;
-    reloading = true;
-    waiting.postMessage('take over');
-    const controller = navigator.serviceWorker.controller;
-    setTimeout(() => {
-      if (!reloading || navigator.serviceWorker.controller !== controller) return;
-      reloading = false;
-      given = true;
-      update.hidden = false;
-      otherwise();
-    }, UPDATE_WAIT_MS);
-    return true;
-  }
-  function offerUpdate() {
-    if (!(registration && registration.waiting && navigator.serviceWorker.controller) && !stale) return;
-    if (!fresh()) {
-      update.hidden = false;
-      return;
-    }
-    // Not while the page's own requests are still in the worker's hands: the browser would
-    // then hold the new worker back, and at times for good.
-    setTimeout(() => {
-      if (!fresh() || !takeUpdate(() => {})) update.hidden = false;
-    }, UPDATE_SETTLE_MS);
-  }
-  function watchUpdates(r) {
-    registration = r;
-    const sw = navigator.serviceWorker;
-    let controlled = sw.controller !== null;
-    // The new worker in control: this page asked for it, or another of the same game did.
-    sw.addEventListener('controllerchange', () => {
-      if (reloading) location.reload();
-      else if (controlled) {
-        stale = true;
-        offerUpdate();
-      }
-      controlled = true;
-    });
-    r.addEventListener('updatefound', () => {
-      const w = r.installing;
-      if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(); });
-    });
-    offerUpdate();
-    setInterval(() => r.update().catch(() => {}), UPDATE_CHECK_MS);
-  }
-  document.getElementById('update-now').addEventListener('click', () => {
-    stale = stale || !registration.waiting;
-    given = false;
-    takeUpdate(() => {});
-  });
-
   const page = {
     layout(g) {
       geometry = g;
@@ -565,16 +388,17 @@ Module.page = (function () {
     },
     setState(n) {
       stage(STATES[n]);
-      if (n === 1 || n === 2) {  // a read: the recap asked for while the game ran
-        if (recapWanted && speech.checked) sayRecap();
-        recapWanted = false;
-      }
+      if ((n === 1 || n === 2) && hooks.onRead) hooks.onRead();
     },
     end() {
       stage('over');
       throw GAME_OVER;
     },
-    say: sayLines,
+    note(bytes, size) {
+      const notes = heap().slice(bytes, bytes + size);
+      if (hooks.onNotes) hooks.onNotes(notes);
+      else hooks.notes.push(notes);
+    },
     cursor: showCursor,
     takeKey() { return queue.length ? queue.shift() : geometry.keyNone; },
     now: gameNow,
@@ -615,13 +439,12 @@ Module.page = (function () {
 
   // The module, inflated as it arrives and compiled as it is inflated, with the page's calls
   // as its imports (the module's "page", by the names page_bridge.cpp declares): the calls
-  // above as they are, but for those whose arguments differ (the layout's, a text's address)
-  // and the two waits, which suspend the game until their promise resolves. A module that
-  // does not load leaves its rejection unhandled: cannotLoad() hears of it.
+  // above as they are, but for the layout (its fields one by one) and the two waits, which
+  // suspend the game until their promise resolves. A module that does not load leaves its
+  // rejection unhandled: cannotLoad() hears of it.
   const calls = { ...page,
     layout: (width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone) =>
       page.layout({ width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone }),
-    say: (at) => sayLines(UTF8ToString(at)),
     sleep: (ms) => suspend(() => sleep(ms)),
     waitForKey: (timeoutMs) => suspend(() => page.waitForKey(timeoutMs)),
     calendar: () => Date.now(),

@@ -15,7 +15,7 @@ void bj_layout(int width, int height, int cell_width, int cell_height, int curso
 BJ_PAGE(present) void bj_present(const std::uint8_t* rgba, int x, int y, int w, int h);
 BJ_PAGE(setState) void bj_set_state(int state);
 BJ_PAGE(cursor) void bj_cursor(int x, int y, std::uint32_t rgb, double origin_ms);
-BJ_PAGE(say) void bj_say(const char* utf8_lines);
+BJ_PAGE(note) void bj_note(const char* bytes, std::size_t size);
 BJ_PAGE(takeKey) int bj_take_key();
 // The two that suspend the game (Asyncify's imports: the build names them).
 BJ_PAGE(waitForKey) void bj_wait_for_key(double timeout_ms);
@@ -54,7 +54,7 @@ void layout(const Layout& l) {
 void present(const std::uint8_t* rgba, int x, int y, int w, int h) { bj_present(rgba, x, y, w, h); }
 void set_state(State state) { bj_set_state(static_cast<int>(state)); }
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms) { bj_cursor(x, y, rgb, origin_ms); }
-void say(const char* utf8_lines) { bj_say(utf8_lines); }
+void note(const char* bytes, std::size_t size) { bj_note(bytes, size); }
 int take_key() { return bj_take_key(); }
 void wait_for_key(double timeout_ms) { bj_wait_for_key(timeout_ms); }
 void end() {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the C++ side asks of the page around it (page.js): pixels, keys, the speaker and
 // the clocks. Every call goes from the game to the page; the page calls the game only for
-// bj_play and, while the game waits at a read, bj_recap (web_device.h).
+// bj_play and, while the game waits at a read, bj_shown (web_device.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace con::web::page {
@@ -28,9 +29,9 @@ void set_state(State state);
 // first shown at `origin_ms`; x = 0 hides it.
 void cursor(int x, int y, std::uint32_t rgb, double origin_ms);
 
-// New lines of the game's transcript for the page's live region, as UTF-8 text, one line
-// after each line feed.
-void say(const char* utf8_lines);
+// What the game wrote since the last note, as the page's scribe keeps it (notes.h), for the
+// page's reader.
+void note(const char* bytes, std::size_t size);
 
 // The oldest key typed and not yet taken: a Unicode code point (the control keys Enter,
 // Backspace and Tab as their own codes), kSpecial for a key that types nothing, or kNone.

@@ -8,15 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "console/cp437.h"
 #include "console/line_text.h"
 #include "console/palette.h"
 #include "console/raster.h"
-#include "console/spoken.h"
-#include "console/transcript.h"
 #include "platform/web/page_bridge.h"
 
 namespace con::web {
@@ -30,7 +26,7 @@ constexpr double kDeadlineSlackMs = 0.5;
 
 double ms_of(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
-const WebDevice* waiting = nullptr;  // the device waiting at a read, whose table bj_recap says
+const WebDevice* waiting = nullptr;  // the device waiting at a read, whose screen bj_shown gives
 
 }  // namespace
 
@@ -52,7 +48,7 @@ Device::Traits WebDevice::traits() const {
   Traits traits;
   traits.blink_phases = true;  // the cursor is never drawn into the frame: the page blinks it over the canvas
   traits.timed_tones = true;
-  traits.listens = true;  // the page's speech and its live region
+  traits.scribe = &notes_;  // for the page's reader
   traits.deadline_slack_ns = static_cast<std::int64_t>(kDeadlineSlackMs * 1e6);
   return traits;
 }
@@ -76,33 +72,17 @@ void WebDevice::present(const Frame& frame) {
   cursor_shown_ = true;
 }
 
-namespace {
-// The spoken forms and the recap are built only here, out of line: nothing called from here
-// waits, so none of it is among the functions Asyncify instruments (inlined into the device's
-// wait, all of it would be).
-std::string said(const std::vector<std::string>& cp437_lines) {
-  std::string lines;
-  for (const std::string& line : cp437_lines) {
-    if (!lines.empty()) lines += '\n';
-    lines += spoken(line, true);
-  }
-  return lines;
-}
-}  // namespace
-
-// The table as it stands, for the page's "?" and its button while the game waits at a read:
-// the page asks for it itself, so the game's waits never build it. Nothing when no read is
-// waiting.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_recap() {
-  static std::string lines;
-  if (waiting == nullptr) return nullptr;
-  lines = said(transcript().recap(*waiting->shown_));
-  return lines.c_str();
+// The screen on show while the game waits at a read, for the reader's recap of the table (the
+// page asks for it itself at "?" or its button, so the game's waits never build it): its
+// cells, row by row, as the grid keeps them; nothing when no read is waiting.
+extern "C" EMSCRIPTEN_KEEPALIVE const Cell* bj_shown() {
+  return waiting != nullptr ? waiting->shown_->cells().data() : nullptr;
 }
 
-__attribute__((noinline)) void WebDevice::say() {
-  const std::string lines = said(transcript().take());
-  if (!lines.empty()) page::say(lines.c_str());
+void WebDevice::say() {
+  if (notes_.bytes().empty()) return;
+  page::note(notes_.bytes().data(), notes_.bytes().size());
+  notes_.clear();
 }
 
 std::optional<Key> WebDevice::take_key() {

@@ -8,9 +8,11 @@
 
 #include "console/device.h"
 #include "console/frame_cache.h"
+#include "console/grid.h"
+#include "platform/web/notes.h"
 #include "platform/web/page_bridge.h"
 
-extern "C" const char* bj_recap();
+extern "C" const con::Cell* bj_shown();
 
 namespace con::web {
 
@@ -32,15 +34,17 @@ class WebDevice final : public Device {
   [[noreturn]] void leave(int status) override;
 
  private:
-  friend const char* ::bj_recap();
+  friend const Cell* ::bj_shown();
   std::optional<Key> take_key();
-  // The transcript's new lines to the page, which reads them aloud if the player asks.
+  // The scribe's new notes to the page, for its reader.
   void say();
 
   raster::FrameCache frames_;
   page::State state_ = page::State::Running;  // as the page was last told
   bool cursor_shown_ = false;
   const Grid* shown_ = nullptr;  // the screen as last presented, for the recap
+  // What the game writes, as the console tells it through the traits (a const call).
+  mutable Notes notes_;
 };
 
 }  // namespace con::web

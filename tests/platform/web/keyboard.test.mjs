@@ -82,20 +82,23 @@ test('the full-screen button covers no cell of the screen unless the pointer jus
   assert.equal((await shown()).opacity, 0, 'gone again after two seconds');
 });
 
-test('the page brings its script and its module inside itself: nothing else is fetched for them', async () => {
-  const loads = await game.page.evaluate(() => performance.getEntriesByType('resource')
-    .filter((e) => /\.(js|wasm)$/.test(new URL(e.name).pathname)).map((e) => e.name));
-  assert.deepEqual(loads, []);
+test('the page brings its script and its module inside itself; only the rest comes after the first frame', async () => {
+  const { loads, firstFrameAt } = await game.page.evaluate(() => ({
+    loads: performance.getEntriesByType('resource').filter((e) => /\.(js|wasm)$/.test(new URL(e.name).pathname))
+      .map((e) => ({ path: new URL(e.name).pathname, at: e.startTime })),
+    firstFrameAt: window.blackjack.pageFirstFrameAt }));
+  assert.deepEqual(loads.map((l) => l.path), ['/rest.js']);
+  assert.ok(loads[0].at >= firstFrameAt, `rest.js asked for at ${loads[0].at} ms, before the first frame (${firstFrameAt} ms)`);
 });
 
 test('nothing went wrong on the page, and nothing came from anywhere but the local server', () => {
   assert.deepEqual(game.errors, []);
   const foreign = game.urls.filter((u) => !u.startsWith(game.server.url) && !u.startsWith('data:'));
   assert.deepEqual(foreign, []);
-  // The page, and what makes it installable and keeps it offline; nothing else.
+  // The page and its rest, and what makes it installable and keeps it offline; nothing else.
   const asked = new Set(game.server.requests);
   assert.ok(asked.has('/'), '/ never asked for');
-  const page = ['/', '/index.html', '/manifest.webmanifest', '/sw.js',
+  const page = ['/', '/index.html', '/rest.js', '/manifest.webmanifest', '/sw.js',
     '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png'];
   assert.deepEqual([...asked].filter((path) => !page.includes(path)), []);
   // Chromium takes brotli: the game came as the compressed copy beside the page.

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// The rest of the page, fetched after the game's first frame (page.js loads it): the page's
+// tools (the rules, the sound switch, full screen), the update notice and the offline worker,
+// and the reader for screen readers with its own module. The build (tools/rest_bundle.mjs)
+// puts rest.html's markup and the reader's module, deflated, in place of MARKUP and READER.
+(function () {
+  'use strict';
+  const page = window.blackjackPage;
+  const status = window.blackjack;
+
+  // ---- the markup, each part where its template says
+  const parts = document.createElement('div');
+  parts.innerHTML = MARKUP;
+  document.head.append(parts.querySelector('style'));
+  for (const t of parts.querySelectorAll('template')) {
+    if (t.dataset.after === 'start') document.body.prepend(t.content);
+    else document.getElementById(t.dataset.after).after(t.content);
+  }
+  const byId = (id) => document.getElementById(id);
+
+  // Keys that belong to the page, not to the game: with the rules open every one is theirs,
+  // Space turns the reader's switch, and "?" with the reader on says the table again. Taken
+  // before the game's own handler (this one listens on the way down).
+  window.addEventListener('keydown', (e) => {
+    if (rules.open || (e.target === speech && e.key === ' ')) {
+      e.stopPropagation();
+    } else if (e.key === '?' && speech.checked && !e.isComposing && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      e.stopPropagation();
+      sayRecap();
+    }
+  }, true);
+
+  // ---- the reader's module: the game's notes made into lines, and the recap of the table
+  // (reader_main.cpp). It calls nothing of the page's; what it still imports fails loudly.
+  async function startReader() {
+    const bytes = Uint8Array.from(atob(READER), (c) => c.charCodeAt(0));
+    const module = await WebAssembly.compileStreaming(new Response(new Blob([bytes]).stream()
+      .pipeThrough(new DecompressionStream('deflate-raw')), { headers: { 'content-type': 'application/wasm' } }));
+    const imports = {};
+    for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+      imports[from] = imports[from] || {};
+      imports[from][name] = name === 'emscripten_notify_memory_growth' ? () => {} : () => {
+        throw new Error(`the reader called ${from}.${name}`);
+      };
+    }
+    const x = (await WebAssembly.instantiate(module, imports)).exports;
+    x._initialize();
+    const decoder = new TextDecoder();
+    const call = (fn, data) => {
+      new Uint8Array(x.memory.buffer, x.reader_buffer(data.length), data.length).set(data);
+      const memory = new Uint8Array(x.memory.buffer), at = fn();
+      let end = at;
+      while (memory[end]) end++;
+      return decoder.decode(memory.subarray(at, end));
+    };
+    return { take: (notes) => call(x.reader_take, notes), recap: (cells) => call(x.reader_recap, cells) };
+  }
+
+  // ---- the lines read aloud
+  // What the game shows, a line each, in the order it shows it, for screen readers: a polite
+  // live region (a log) that gets each new line as an element of its own, the newest last.
+  // Only additions are read, so the oldest elements can go and the region stays short. The
+  // switch at the start of the page turns it on, and the page remembers it.
+  const SAID_KEPT = 40;
+  const SPEECH_KEY = 'blackjack.speech';
+  const said = byId('said');
+  const speech = byId('speech');
+  const recapButton = byId('recap');
+  const heardSinceKey = [];  // the lines of the prompt on screen, for a switch turned on at it
+  let reader = null, recapWanted = false;
+  function addLines(lines) {
+    for (const text of lines) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      said.append(line);
+    }
+    while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
+  }
+  function hear(notes) {
+    const text = reader.take(notes);
+    if (!text) return;
+    const lines = text.split('\n');
+    heardSinceKey.push(...lines);
+    heardSinceKey.splice(0, Math.max(0, heardSinceKey.length - SAID_KEPT));
+    if (speech.checked) addLines(lines);
+  }
+  // The table as it stands, said again on request ("?" or the button, the switch on), from
+  // the screen the game shows while it waits at a read; asked while the game runs, it is
+  // said at the next read.
+  function sayRecap() {
+    const cells = reader && page.shown();
+    if (cells) addLines(reader.recap(cells).split('\n'));
+    else recapWanted = true;
+  }
+  try { speech.checked = localStorage.getItem(SPEECH_KEY) === 'on'; } catch (e) { /* no storage */ }
+  speech.addEventListener('change', () => {
+    try { localStorage.setItem(SPEECH_KEY, speech.checked ? 'on' : 'off'); } catch (e) { /* not kept */ }
+    if (speech.checked) addLines(heardSinceKey);
+    recapButton.hidden = !speech.checked;
+  });
+  recapButton.hidden = !speech.checked;
+  recapButton.addEventListener('click', () => {
+    recapButton.blur();  // the next Enter is the game's again
+    sayRecap();
+  });
+  page.onPress = () => { heardSinceKey.length = 0; };
+  page.onRead = () => {
+    if (recapWanted && speech.checked) sayRecap();
+    recapWanted = false;
+  };
+  startReader().then((r) => {
+    reader = r;
+    // What the game said before the reader came, then what it says from now on.
+    for (const notes of page.notes.splice(0)) hear(notes);
+    page.onNotes = hear;
+    if (recapWanted && (status.state === 'key' || status.state === 'line')) page.onRead();
+  }, (e) => {
+    page.onNotes = () => {};  // no reader here: the notes are kept for nobody
+    page.notes.length = 0;
+    console.warn(`blackjack: no reader (${e.message})`);
+  });
+
+  // ---- full screen, where a control would cover part of the screen only while the pointer moves
+  const fullscreen = byId('fullscreen');
+  const canvas = byId('screen');
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  const AWAKE_MS = 2000;
+  const tools = byId('tools');
+  let drowse = null;
+  function placeTools() {
+    const s = canvas.getBoundingClientRect();
+    for (const control of tools.children) {
+      const b = control.getBoundingClientRect();
+      control.classList.toggle('over', b.left < s.right && b.right > s.left && b.top < s.bottom && b.bottom > s.top);
+    }
+  }
+  new ResizeObserver(placeTools).observe(byId('stage'));
+  function wakeTools() {
+    if (!tools.querySelector('.over')) return;
+    tools.classList.add('awake');
+    clearTimeout(drowse);
+    drowse = setTimeout(() => tools.classList.remove('awake'), AWAKE_MS);
+  }
+  window.addEventListener('pointermove', wakeTools, { passive: true });
+  window.addEventListener('pointerdown', wakeTools, { passive: true });
+  // In full screen a phone may be held sideways for good: the screen's lock, where the
+  // browser allows one (mostly phones, only in full screen); a refusal changes nothing.
+  function lockLandscape() {
+    try {
+      screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) { /* no orientation lock here */ }
+  }
+  fullscreen.addEventListener('click', () => {
+    fullscreen.blur();
+    if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
+  });
+
+  // ---- the sound switch: off, the speaker's tones still run on their timeline, unheard
+  const sound = byId('sound');
+  function showSound() { sound.setAttribute('aria-checked', String(!page.muted())); }
+  showSound();
+  sound.addEventListener('click', () => {
+    page.sound(page.muted());
+    showSound();
+  });
+
+  // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
+  const rules = byId('rules');
+  byId('rules-open').addEventListener('click', () => {
+    // Closed, the dialog gives the focus back to what had it: the game's screen, so that the
+    // keys go to the game and not to the button that opened the rules.
+    byId('monitor').focus();
+    rules.showModal();
+    rules.scrollTop = 0;  // from the first rule, the focus on "Cerrar" at the end
+  });
+
+  // ---- offline: the service worker (sw.js) keeps this release's files for the next visits.
+  // Where none can run (a page opened from the disk, an old browser, a window that allows
+  // none), the page plays on as it is.
+  try {
+    navigator.serviceWorker.register('sw.js').then(watchUpdates, () => {});
+  } catch (e) { /* no service workers here */ }
+
+  // ---- updates: a new release's worker waits until this page lets it take over. A game that
+  // has not begun takes it at once (a reload, the first start); one under way is offered it
+  // with a notice, and takes it by itself at its next start.
+  const update = byId('update');
+  const UPDATE_CHECK_MS = 3600 * 1000, UPDATE_SETTLE_MS = 2500, UPDATE_WAIT_MS = 3000;
+  let registration = null, reloading = false, stale = false, given = false;
+  // A game not begun: still loading, or at its first screen with no key typed.
+  function fresh() {
+    return status.state === 'loading' || (status.state !== 'failed' && status.waits <= 1 && status.lastKeyAt === null);
+  }
+  // Whether the page goes to a new release, which it loads as soon as that is in control. If
+  // that has not happened after a while (the browser holds it back), `otherwise` runs and the
+  // notice stays.
+  function takeUpdate(otherwise) {
+    if (reloading) return true;
+    if (stale) {
+      reloading = true;
+      location.reload();
+      return true;
+    }
+    const waiting = registration && registration.waiting;
+    if (!waiting || !navigator.serviceWorker.controller || given) return false;
+    reloading = true;
+    waiting.postMessage('take over');
+    const controller = navigator.serviceWorker.controller;
+    setTimeout(() => {
+      if (!reloading || navigator.serviceWorker.controller !== controller) return;
+      reloading = false;
+      given = true;
+      update.hidden = false;
+      otherwise();
+    }, UPDATE_WAIT_MS);
+    return true;
+  }
+  // The next game, after one played here, goes to a waiting release first. Not the first
+  // start, which the page's own loads are still in the old worker's hands at: the browser
+  // would then hold the new worker back (a load with one waiting takes it once settled, below).
+  page.beforeGame = takeUpdate;
+  function offerUpdate() {
+    if (!(registration && registration.waiting && navigator.serviceWorker.controller) && !stale) return;
+    if (!fresh()) {
+      update.hidden = false;
+      return;
+    }
+    // Not while the page's own requests are still in the worker's hands: the browser would
+    // then hold the new worker back, and at times for good.
+    setTimeout(() => {
+      if (!fresh() || !takeUpdate(() => {})) update.hidden = false;
+    }, UPDATE_SETTLE_MS);
+  }
+  function watchUpdates(r) {
+    registration = r;
+    const sw = navigator.serviceWorker;
+    let controlled = sw.controller !== null;
+    // The new worker in control: this page asked for it, or another of the same game did.
+    sw.addEventListener('controllerchange', () => {
+      if (reloading) location.reload();
+      else if (controlled) {
+        stale = true;
+        offerUpdate();
+      }
+      controlled = true;
+    });
+    r.addEventListener('updatefound', () => {
+      const w = r.installing;
+      if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(); });
+    });
+    offerUpdate();
+    setInterval(() => r.update().catch(() => {}), UPDATE_CHECK_MS);
+  }
+  byId('update-now').addEventListener('click', () => {
+    stale = stale || !registration.waiting;
+    given = false;
+    takeUpdate(() => {});
+  });
+
+  status.rest = true;
+})();
