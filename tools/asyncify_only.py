@@ -188,6 +188,14 @@ def call_graph(data):
     return types, func_types, imports, names, graph, table
 
 
+# Emscripten reads '.', '#' and '?' in these names as its own escapes (of a blank, '&' and
+# ','), and binaryen only warns of a name it does not find: a function merged by the linker
+# ("(.llvm.merged)") would go uninstrumented, and the game would trap at its first wait. Binaryen
+# takes '*' in a name as any run of characters, so each of them is written as one.
+def for_emscripten(name):
+    return name.translate(str.maketrans(".#?", "***"))
+
+
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__.strip())
@@ -223,7 +231,7 @@ def main(argv):
     if absent:
         sys.exit(f"asyncify_only: {', '.join(absent)} should reach a wait, and the call graph says not")
     with open(argv[2], "w", encoding="utf-8") as out:
-        out.write("".join(n + "\n" for n in listed))
+        out.write("".join(for_emscripten(n) + "\n" for n in listed))
 
 
 if __name__ == "__main__":

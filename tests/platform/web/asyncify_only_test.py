@@ -2,7 +2,9 @@
 """tools/asyncify_only.py on a module written here byte by byte: the functions listed are those
 from which a direct call, or an indirect call of a signature whose table entries can wait,
 reaches an import that suspends (named as module.name); a call to an import that does not
-suspend, an indirect call of another signature and a function that calls nothing stay out.
+suspend, an indirect call of another signature and a function that calls nothing stay out; a
+name with a dot (as the linker's merged functions have) is written with '*' for it, which
+emscripten would otherwise read as a blank.
 And the tool refuses a module without the waits it is told of, one without names, and a list
 that leaves out a function it was told must be there.
 
@@ -45,7 +47,7 @@ IMPORTS = [("page", "sleep"), ("page", "tone")]
 # Each function: its name, its signature, its code (before `end`).
 FUNCTIONS = [
     ("waiter", VOID, F64_ZERO + b"\x10\x00"),               # 2: calls page.sleep
-    ("caller", VOID, b"\x10\x02"),                           # 3: calls waiter
+    ("caller (.llvm.merged)", VOID, b"\x10\x02"),           # 3: calls waiter
     ("toner", VOID, F64_ZERO + b"\x10\x01"),                # 4: calls page.tone only
     ("via_table", VOID, b"\x41\x00\x11\x00\x00"),            # 5: call_indirect () -> ()
     ("in_table", VOID, b"\x10\x03"),                         # 6: calls caller; in the table
@@ -53,7 +55,7 @@ FUNCTIONS = [
     ("via_other", VOID, F64_ZERO + b"\x41\x01\x11\x01\x00"),  # 8: call_indirect (f64) -> ()
 ]
 TABLE = [6, 7]
-LISTED = ["caller", "in_table", "via_table", "waiter"]
+LISTED = ["caller (*llvm*merged)", "in_table", "via_table", "waiter"]
 
 
 def module(names=True):
