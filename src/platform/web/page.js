@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The page around the game, with the module inside it (tools/page_bundle.mjs sets
-// Module.wasm): the canvas, the keys and the touch keypad, the speaker on Web Audio, the
-// play-again button. Events only queue keys and wake the game's pending wait; the game calls
-// in here through the module's imports, and is called only to start a game. The rest of the
-// page (rest.js: the tools, the rules, updates, the reader) is fetched after the game's first
-// frame, and reaches this part through window.blackjackPage.
+// Module.wasm): what the game's first frame needs, the canvas, the keys and the touch keypad,
+// the play-again button. Events only queue keys and wake the game's pending wait; the game
+// calls in here through the module's imports, and is called only to start a game. The rest of
+// the page (rest.js: the speaker, the tools, the rules, updates, the reader) is fetched after
+// the game's first frame, and reaches this part through window.blackjackPage.
 Module.page = (function () {
   'use strict';
   const STATES = ['running', 'key', 'line', 'over'];
-  // A tone is scheduled this far behind the game's timeline, so that one asked for a little
-  // late (a timer that fired late) still gets its full length on the audio clock.
-  const AUDIO_LEAD_S = 0.03;
-  const LOUDNESS = 0.12;  // a square wave at full scale is harsh
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -29,20 +25,17 @@ Module.page = (function () {
     frameAfterKey: null, pageFirstFrameAt: null, rest: false,
   };
   // What the rest of the page finds here: the game's notes for the reader (kept until it
-  // comes, then handed over by onNotes), the screen shown at a read, the sound's switch, and
-  // the moments it hears of (a key pressed, a read begun, a game about to start).
+  // comes, then handed over by onNotes), the screen shown at a read, the game's clock, and
+  // the moments it hears of (a key pressed, a read begun, a game about to start); and where
+  // it takes the speaker's tones (until it has come, there is no sound: the browser starts
+  // none before a key anyway).
   const hooks = window.blackjackPage = {
-    notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null,
+    notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null, tone: null, silence: null,
+    now: () => gameNow(),
     shown() {
       const at = (status.state === 'key' || status.state === 'line') && wasm.bj_shown();
       const size = geometry.width / geometry.cellWidth * geometry.height / geometry.cellHeight * 2;
       return at ? heap().slice(at, at + size) : null;
-    },
-    muted: () => muted,
-    sound(on) {
-      muted = !on;
-      if (output) output.gain.value = muted ? 0 : LOUDNESS;
-      try { localStorage.setItem(SOUND_KEY, muted ? 'off' : 'on'); } catch (e) { /* not kept */ }
     },
   };
 
@@ -111,7 +104,6 @@ Module.page = (function () {
   function press(code, at) {
     if (status.state === 'over' || status.state === 'loading' || status.state === 'failed') return;
     if (hooks.onPress) hooks.onPress();
-    startAudio();
     queue.push(code);
     status.lastKeyAt = at;
     status.frameAfterKey = null;
@@ -159,56 +151,6 @@ Module.page = (function () {
     e.preventDefault();
     press(geometry && geometry.keySpecial, e.timeStamp);
   });
-
-  // ---- the speaker
-  // The context is suspended while silent: a running one renders silence all the time,
-  // which is most of what an idle page would otherwise cost.
-  const SUSPEND_AFTER_MS = 500;
-  let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
-  // Off by the switch (rest.js), remembered: the tones still run on their timeline, unheard.
-  const SOUND_KEY = 'blackjack.sound';
-  let muted = false;
-  try { muted = localStorage.getItem(SOUND_KEY) === 'off'; } catch (e) { /* no storage */ }
-  function keepAwake() {
-    clearTimeout(sleeper);
-    if (hiddenAt !== null) return;  // the context stays stopped with the game
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
-  }
-  function sleepSoon(untilS) {
-    clearTimeout(sleeper);
-    const ms = Math.max(0, (untilS - audio.currentTime) * 1000) + SUSPEND_AFTER_MS;
-    sleeper = setTimeout(() => { if (!oscillator) audio.suspend().catch(() => {}); }, ms);
-  }
-  function startAudio() {
-    try {
-      if (!audio) {
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return;
-        audio = new Context();
-        output = audio.createGain();
-        output.gain.value = muted ? 0 : LOUDNESS;
-        output.connect(audio.destination);
-      }
-      // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
-      if (audio.state === 'suspended') audio.resume().catch(() => {});
-      if (!oscillator) sleepSoon(0);
-    } catch (e) {
-      audio = null;  // no audio allowed: the game plays silent
-    }
-  }
-  // The audio clock's time for `atMs` of performance.now(). The offset between the two
-  // clocks is kept while it holds, so consecutive tones keep their spacing exactly; it is
-  // taken afresh when a tone would fall in the past or too far ahead (audio stopped, tab
-  // asleep).
-  function audioTime(atMs, anchor) {
-    const now = audio.currentTime;
-    let t = offset === null ? now : atMs / 1000 + offset;
-    if (anchor && (offset === null || t < now || t > now + 0.25)) {
-      offset = now + AUDIO_LEAD_S - atMs / 1000;
-      t = atMs / 1000 + offset;
-    }
-    return Math.max(t, 0);
-  }
 
   function stage(state) {
     status.state = state;
@@ -333,7 +275,7 @@ Module.page = (function () {
   // ---- a hidden page stands still
   // While the tab is hidden the browser fires timers late or not at all: the game stops
   // where it stands instead, and its clock with it, and goes on from there when the page
-  // shows again. The speaker's audio clock stops with the context.
+  // shows again (rest.js stops the speaker's audio clock with it).
   let hiddenMs = 0, hiddenAt = null, onShown = [];
   function gameNow() {
     return performance.now() - hiddenMs - (hiddenAt === null ? 0 : performance.now() - hiddenAt);
@@ -341,11 +283,9 @@ Module.page = (function () {
   function standStill() {
     if (document.hidden) {
       if (hiddenAt === null) hiddenAt = performance.now();
-      if (audio) audio.suspend().catch(() => {});
     } else if (hiddenAt !== null) {
       hiddenMs += performance.now() - hiddenAt;
       hiddenAt = null;
-      if (audio && oscillator) audio.resume().catch(() => {});
       for (const f of onShown.splice(0)) f();
     }
   }
@@ -411,30 +351,8 @@ Module.page = (function () {
         if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
       });
     },
-    tone(hz, atMs) {
-      if (!audio) return;
-      try {
-        keepAwake();
-        const t = audioTime(atMs, true);
-        if (oscillator) oscillator.stop(t);
-        const o = audio.createOscillator();
-        o.type = 'square';
-        o.frequency.value = hz;
-        o.connect(output);
-        o.onended = () => o.disconnect();
-        o.start(t);
-        oscillator = o;
-      } catch (e) {
-        oscillator = null;
-      }
-    },
-    silence(atMs) {
-      if (!audio || !oscillator) return;
-      const t = audioTime(atMs, false);
-      try { oscillator.stop(t); } catch (e) { /* already stopped */ }
-      oscillator = null;
-      sleepSoon(t);
-    },
+    tone(hz, atMs) { if (hooks.tone) hooks.tone(hz, atMs); },
+    silence(atMs) { if (hooks.silence) hooks.silence(atMs); },
   };
 
   // The module, inflated as it arrives and compiled as it is inflated, with the page's calls

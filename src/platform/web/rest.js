@@ -104,7 +104,12 @@
     recapButton.blur();  // the next Enter is the game's again
     sayRecap();
   });
-  page.onPress = () => { heardSinceKey.length = 0; };
+  // A key: the lines of the prompt are answered, and the speaker may start (the browser lets
+  // it only at a gesture).
+  page.onPress = () => {
+    heardSinceKey.length = 0;
+    startAudio();
+  };
   page.onRead = () => {
     if (recapWanted && speech.checked) sayRecap();
     recapWanted = false;
@@ -156,13 +161,98 @@
     if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
   });
 
+  // ---- the speaker, on Web Audio
+  // A tone is scheduled this far behind the game's timeline, so that one asked for a little
+  // late (a timer that fired late) still gets its full length on the audio clock.
+  const AUDIO_LEAD_S = 0.03;
+  const LOUDNESS = 0.12;  // a square wave at full scale is harsh
+  // The context is suspended while silent: a running one renders silence all the time,
+  // which is most of what an idle page would otherwise cost.
+  const SUSPEND_AFTER_MS = 500;
+  let audio = null, output = null, oscillator = null, offset = null, sleeper = null;
+  function keepAwake() {
+    clearTimeout(sleeper);
+    if (document.hidden) return;  // the context stays stopped with the game
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+  function sleepSoon(untilS) {
+    clearTimeout(sleeper);
+    const ms = Math.max(0, (untilS - audio.currentTime) * 1000) + SUSPEND_AFTER_MS;
+    sleeper = setTimeout(() => { if (!oscillator) audio.suspend().catch(() => {}); }, ms);
+  }
+  function startAudio() {
+    try {
+      if (!audio) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio = new Context();
+        output = audio.createGain();
+        output.gain.value = muted ? 0 : LOUDNESS;
+        output.connect(audio.destination);
+      }
+      // Woken by the gesture (the browser lets it start only then), asleep again until a tone.
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      if (!oscillator) sleepSoon(0);
+    } catch (e) {
+      audio = null;  // no audio allowed: the game plays silent
+    }
+  }
+  // The audio clock's time for `atMs` of the game's clock. The offset between the two clocks
+  // is kept while it holds, so consecutive tones keep their spacing exactly; it is taken
+  // afresh when a tone would fall in the past or too far ahead (audio stopped, tab asleep).
+  function audioTime(atMs, anchor) {
+    const now = audio.currentTime;
+    let t = offset === null ? now : atMs / 1000 + offset;
+    if (anchor && (offset === null || t < now || t > now + 0.25)) {
+      offset = now + AUDIO_LEAD_S - atMs / 1000;
+      t = atMs / 1000 + offset;
+    }
+    return Math.max(t, 0);
+  }
+  page.tone = (hz, atMs) => {
+    if (!audio) return;
+    try {
+      keepAwake();
+      const t = audioTime(atMs, true);
+      if (oscillator) oscillator.stop(t);
+      const o = audio.createOscillator();
+      o.type = 'square';
+      o.frequency.value = hz;
+      o.connect(output);
+      o.onended = () => o.disconnect();
+      o.start(t);
+      oscillator = o;
+    } catch (e) {
+      oscillator = null;
+    }
+  };
+  page.silence = (atMs) => {
+    if (!audio || !oscillator) return;
+    const t = audioTime(atMs, false);
+    try { oscillator.stop(t); } catch (e) { /* already stopped */ }
+    oscillator = null;
+    sleepSoon(t);
+  };
+  // A hidden page's game stands still (page.js): its audio clock with it.
+  document.addEventListener('visibilitychange', () => {
+    if (!audio) return;
+    if (document.hidden) audio.suspend().catch(() => {});
+    else if (oscillator) audio.resume().catch(() => {});
+  });
+
   // ---- the sound switch: off, the speaker's tones still run on their timeline, unheard
+  const SOUND_KEY = 'blackjack.sound';
   const sound = byId('sound');
-  function showSound() { sound.setAttribute('aria-checked', String(!page.muted())); }
-  showSound();
+  let muted = false;
+  function setSound(on) {
+    muted = !on;
+    sound.setAttribute('aria-checked', String(on));
+    if (output) output.gain.value = muted ? 0 : LOUDNESS;
+  }
+  try { setSound(localStorage.getItem(SOUND_KEY) !== 'off'); } catch (e) { /* no storage */ }
   sound.addEventListener('click', () => {
-    page.sound(page.muted());
-    showSound();
+    setSound(muted);
+    try { localStorage.setItem(SOUND_KEY, muted ? 'off' : 'on'); } catch (e) { /* not kept */ }
   });
 
   // ---- the rules of the table, a dialog over the game (Esc closes it, as any modal dialog)
