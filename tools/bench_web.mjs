@@ -145,6 +145,10 @@ let blinkAlone;
   await page.evaluateOnNewDocument(() => { WebAssembly.instantiateStreaming = () => new Promise(() => {}); });
   const launched = Date.now();
   await page.goto(server.url);
+  // The cursor's blink comes with the rest of the page, which the page fetches at the game's
+  // first frame: here it is fetched by hand.
+  await page.addScriptTag({ url: 'rest.js' });
+  await page.waitForFunction(() => window.blackjack.rest);
   await page.evaluate(() => {
     // The geometry the module would give before its first frame (the raster's: 9x8 cells,
     // the cursor on their last two rows).

@@ -3,7 +3,7 @@
 // comments gone, scripts by terser (Debian's node-terser), modules deflated by zopfli
 // (Debian's zopfli) as base64, which the transport's compression takes back to about the
 // deflated size and the page inflates with the browser's DecompressionStream.
-import { readFileSync } from 'node:fs';
+import { readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { inflateRawSync } from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -37,16 +37,23 @@ export function markup(html) {
     .replace(/>\s+</g, '><').replace(/\s*\n\s*/g, ' ').trim();
 }
 
-// Zopfli finds a deflate stream some 6% shorter than zlib's best.
-export function deflated(wasm) {
-  const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
-  if (!inflateRawSync(packed).equals(readFileSync(wasm))) fail(`zopfli's stream does not inflate to ${wasm}`);
+// Zopfli finds a deflate stream some 6% shorter than zlib's best. It reads a file, not a
+// pipe: `bytes` go to `scratch` for it.
+export function deflated(bytes, scratch) {
+  writeFileSync(scratch, bytes);
+  const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', scratch], { maxBuffer: 16 << 20 });
+  unlinkSync(scratch);
+  if (!inflateRawSync(packed).equals(bytes)) fail(`zopfli's stream does not inflate to the module`);
   return packed.toString('base64');
 }
 
-// `reserved`: the names that stay reachable from outside (the tests and the benchmark).
-export async function script(code, reserved = []) {
-  const minified = await minify(code, { ecma: 2020, toplevel: true, compress: { passes: 2 }, mangle: { reserved } });
+// `reserved`: the names that stay reachable from outside (the tests and the benchmark);
+// `toplevel`: whether the script's own top-level names may be shortened (not where another
+// script calls them).
+export async function script(code, { reserved = [], toplevel = true } = {}) {
+  const minified = await minify(code, {
+    ecma: 2020, toplevel, compress: { passes: 3, unsafe_arrows: true, pure_getters: true }, mangle: { reserved },
+  });
   if (minified.error) throw minified.error;
   if (/<\/script/i.test(minified.code)) fail('the script holds "</script"');
   return minified.code;

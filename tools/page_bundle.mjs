@@ -4,35 +4,20 @@
 // the first response brings everything the first frame needs (on a slow link each more
 // request is a round trip more). The sources stay readable; here they are minified: the
 // script by terser (Debian's node-terser), the markup and the style by collapsing their
-// blanks and dropping their comments. The module goes in deflated (by zopfli) and as base64
+// blanks and dropping their comments (tools/bundle_parts.mjs, which rest.js is made of too).
+// The module goes in deflated (by zopfli) and as base64
 // (which the transport's compression takes back to about the deflated size), as Module.wasm;
 // page.js inflates it with the browser's DecompressionStream while it compiles, and gives it
 // its imports itself: there is no other script.
 //
 // usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html
-import { readFileSync, unlinkSync, writeFileSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
-import { inflateRawSync } from 'node:zlib';
-import { createRequire } from 'node:module';
-
-const require = createRequire(import.meta.url);
-const { minify } = require('terser');
+import { readFileSync, writeFileSync } from 'node:fs';
+import { deflated, fail, markup, replaceOnce, script as minified } from './bundle_parts.mjs';
 
 const [html, js, wasm, out] = process.argv.slice(2);
 if (!out) {
   console.error('usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html');
   process.exit(2);
-}
-
-// Each rewrite must find what it rewrites: a changed page fails here, never in the player's
-// browser.
-function replaceOnce(text, from, to, what) {
-  const at = text.indexOf(from);
-  if (at < 0 || text.indexOf(from, at + 1) >= 0) {
-    console.error(`page_bundle: ${what}: expected exactly one ${JSON.stringify(from)}`);
-    process.exit(1);
-  }
-  return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
 // The module with its export section written anew, each export named by its place (a, b,
@@ -75,8 +60,7 @@ function shortExports(bytes) {
     }
     at = body + size;
   }
-  console.error('page_bundle: the module exports nothing');
-  process.exit(1);
+  fail('page_bundle: the module exports nothing');
 }
 
 let script = readFileSync(js, 'utf8');
@@ -85,10 +69,7 @@ let script = readFileSync(js, 'utf8');
 // the module only for what it exports (the build keeps only what page.js is known to use).
 const { bytes: module, renamed } = shortExports(readFileSync(wasm));
 script = script.replace(/\bwasm\.(\w+)/g, (_, name) => {
-  if (!renamed.has(name)) {
-    console.error(`page_bundle: page.js uses the module's ${name}, which the module does not export`);
-    process.exit(1);
-  }
+  if (!renamed.has(name)) fail(`page_bundle: page.js uses the module's ${name}, which the module does not export`);
   return `wasm.${renamed.get(name)}`;
 });
 // The module may ask only for the page's calls, each by a name page.js gives (as a method or
@@ -96,43 +77,16 @@ script = script.replace(/\bwasm\.(\w+)/g, (_, name) => {
 // would fail at the player's instantiation.
 const compiled = new WebAssembly.Module(module);  // which checks the new export section too
 for (const { module: from, name } of WebAssembly.Module.imports(compiled)) {
-  if (from !== 'page' || !new RegExp(`\\b${name}(\\(|:| *=|,)`).test(script)) {
-    console.error(`page_bundle: the module imports ${from}.${name}, which page.js does not give`);
-    process.exit(1);
-  }
+  if (from !== 'page' || !new RegExp(`\\b${name}(\\(|:| *=|,)`).test(script))
+    fail(`page_bundle: the module imports ${from}.${name}, which page.js does not give`);
 }
-// Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
-// (It reads a file, not a pipe: the module as renamed goes beside the page for it.)
-writeFileSync(`${out}.wasm`, module);
-const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', `${out}.wasm`], { maxBuffer: 16 << 20 });
-unlinkSync(`${out}.wasm`);
-if (!inflateRawSync(packed).equals(module)) {
-  console.error('page_bundle: zopfli\'s stream does not inflate to the module');
-  process.exit(1);
-}
-script = `var Module={wasm:"${packed.toString('base64')}"};${script}`;
-const minified = await minify(script, {
-  ecma: 2020, toplevel: true, compress: { passes: 3, unsafe_arrows: true, pure_getters: true },
-  // The page's own object stays reachable from outside (the tests and the benchmark).
-  mangle: { reserved: ['Module'] },
-});
-if (minified.error) throw minified.error;
-script = minified.code;
-if (/<\/script/i.test(script)) {
-  console.error('page_bundle: the script holds "</script"');
-  process.exit(1);
-}
+script = await minified(`var Module={wasm:"${deflated(module, `${out}.wasm`)}"};${script}`, { reserved: ['Module'] });
 
-// The style: no comments, no blanks around its punctuation (the blanks inside calc() and
-// between selectors stay).
-function style(css) {
-  return css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ')
-    .replace(/\s*([{};,>])\s*/g, '$1').replace(/:\s+/g, ':').replace(/;}/g, '}').trim();
-}
-
-let page = readFileSync(html, 'utf8');
-page = page.replace(/<!--[\s\S]*?-->\n?/g, '');
-page = page.replace(/<style>([\s\S]*?)<\/style>/, (_, css) => `<style>${style(css)}</style>`);
-page = page.replace(/>\s+</g, '><').replace(/\s*\n\s*/g, ' ').trim();
-page = replaceOnce(page, '<script src="page.js"></script>', `<script>${script}</script>`, 'the module\'s script');
+// The page's markup and style minified, and its own script before the module's (what says
+// why a game did not load) minified as well; its names stay, for page.js calls it.
+let page = markup(readFileSync(html, 'utf8'));
+const own = page.match(/<script>([\s\S]*?)<\/script>/);
+if (!own) fail('page_bundle: index.html has no script of its own');
+page = replaceOnce(page, own[0], `<script>${await minified(own[1], { toplevel: false })}</script>`, 'page_bundle: the page\'s script');
+page = replaceOnce(page, '<script src="page.js"></script>', `<script>${script}</script>`, 'page_bundle: the module\'s script');
 writeFileSync(out, page + '\n');

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page around the game, with the module inside it (tools/page_bundle.mjs sets
-// Module.wasm): what the game's first frame needs, the canvas, the keys and the touch keypad,
-// the play-again button. Events only queue keys and wake the game's pending wait; the game
-// calls in here through the module's imports, and is called only to start a game. The rest of
-// the page (rest.js: the speaker, the tools, the rules, updates, the reader) is fetched after
-// the game's first frame, and reaches this part through window.blackjackPage.
+// Module.wasm): what the game's first frame needs, the canvas, the queue of keys, the
+// play-again button. Events only queue keys and wake the game's pending wait; the game calls
+// in here through the module's imports, and is called only to start a game. The rest of the
+// page (rest.js: the keys, the speaker, the cursor's blink, the tools, the rules, updates, the
+// reader) is fetched after the game's first frame, and reaches this part through
+// window.blackjackPage.
 Module.page = (function () {
   'use strict';
   const STATES = ['running', 'key', 'line', 'over'];
@@ -13,7 +14,6 @@ Module.page = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const keypad = document.getElementById('keypad');
   const again = document.getElementById('again');
-  const cursor = document.getElementById('cursor');
   // The picture's geometry, as the module gives it before its first frame: the frame's size
   // in pixels, a cell's, the cell's rows the underline cursor covers and its blink period,
   // and the codes of a key that types nothing and of no key (takeKey).
@@ -31,7 +31,7 @@ Module.page = (function () {
   // none before a key anyway).
   const hooks = window.blackjackPage = {
     notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null, tone: null, silence: null,
-    now: () => gameNow(),
+    cursor: null, cursorAt: () => cursorAt, geometry: () => geometry, now: () => gameNow(), press,
     shown() {
       const at = (status.state === 'key' || status.state === 'line') && wasm.bj_shown();
       const size = geometry.width / geometry.cellWidth * geometry.height / geometry.cellHeight * 2;
@@ -39,50 +39,12 @@ Module.page = (function () {
     },
   };
 
-  // ---- the underline cursor
-  // Shown half of its period (the module's layout says how long: 16 frames of the 70 Hz
-  // display) and hidden half, counted from the moment the screen was first shown. The page
-  // blinks it by itself on the cursor's own layer: the game sleeps without a deadline at a
-  // line prompt, and the screen's canvas is not repainted. A timer sets the layer's opacity
-  // at each change of phase; a running animation would keep the compositor and the GPU
-  // process ticking at the display's rate in between.
-  let blinkOrigin = null, blinkTimer = null, drawn = null;
-  function blinkPhase() {
-    const period = geometry.cursorPeriodMs;
-    const into = (gameNow() - blinkOrigin) % period;
-    const on = into < period / 2;
-    cursor.style.opacity = on ? '1' : '0';
-    const left = (on ? period / 2 : period) - into;
-    // A timer may fire a fraction of a millisecond early: the phase is read again then.
-    blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
-  }
-  // The layer is the underline itself, an element of its colour over the cell's last rows,
-  // placed in the screen's own fractions of its size (so it scales with it): the compositor
-  // redraws those pixels at each phase, not the screen.
-  function placeCursor(x, y, colour) {
-    const g = geometry;
-    Object.assign(cursor.style, { left: `${100 * (x - 1) * g.cellWidth / g.width}%`,
-      top: `${100 * ((y - 1) * g.cellHeight + g.cursorRow) / g.height}%`,
-      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cursorRows / g.height}%`, background: colour });
-  }
-  function showCursor(x, y, rgb, originMs) {
-    if (x <= 0) {
-      cursor.hidden = true;
-      clearTimeout(blinkTimer);
-      blinkTimer = null;
-      return;
-    }
-    const colour = `#${rgb.toString(16).padStart(6, '0')}`;
-    if (drawn !== `${x},${y},${colour}`) {
-      drawn = `${x},${y},${colour}`;
-      placeCursor(x, y, colour);
-    }
-    if (blinkTimer === null || blinkOrigin !== originMs) {
-      clearTimeout(blinkTimer);
-      blinkOrigin = originMs;
-      blinkPhase();
-    }
-    cursor.hidden = false;
+  // ---- the underline cursor, which rest.js blinks: until it has come, the last place the
+  // game gave it waits here (no line prompt comes before the loading screen has run)
+  let cursorAt = null;
+  function showCursor(...at) {
+    cursorAt = at;
+    if (hooks.cursor) hooks.cursor(...at);
   }
 
   // ---- the loading look, shown by the page itself until the game's first frame
@@ -97,7 +59,8 @@ Module.page = (function () {
     document.head.append(rest);
   }
 
-  // Keys typed ahead, as code points; the layout's keySpecial a key that types nothing.
+  // Keys typed ahead, as code points (rest.js takes them from the keyboard, the keypad and
+  // taps); the layout's keySpecial a key that types nothing.
   const queue = [];
   let wake = null;
 
@@ -110,47 +73,9 @@ Module.page = (function () {
     if (wake) wake();
   }
 
-  // ---- keyboard
-  const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
-    'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
-    'F5', 'F11', 'F12']);
-  // The keys that type a control code: the module takes every code point below 32 as the
-  // console's key of that code, and maps the rest to the PC's characters. Tab is the
-  // browser's: it moves the focus (to the switch of the lines read aloud), never kept by
-  // the game.
-  const CONTROLS = new Map([['Enter', 13], ['Backspace', 8]]);
-  function codeOf(key) {
-    if (CONTROLS.has(key)) return CONTROLS.get(key);
-    if (key === 'Tab') return null;
-    if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
-    return IGNORED.has(key) ? null : (geometry && geometry.keySpecial);  // before the layout, press() takes none
-  }
-  window.addEventListener('keydown', (e) => {
-    if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
-    if (status.state === 'over') return;  // Enter reaches the play-again button
-    // Enter and Space on a focused button press it (the page's own keys, the rules' among
-    // them, rest.js takes before they come here).
-    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement && !e.target.closest('#keypad')) return;
-    const code = codeOf(e.key);
-    if (code === null) return;
-    e.preventDefault();
-    keypad.hidden = true;  // a real keyboard is there
-    press(code, e.timeStamp);
-  });
-
-  // ---- touch: the keypad where there is no keyboard, and a tap on the screen as any key
+  // The keypad shows from the start where there is no keyboard (its place is part of the
+  // first frame's layout); the keys and taps come with rest.js.
   if (matchMedia('(hover: none) and (pointer: coarse)').matches) keypad.hidden = false;
-  window.addEventListener('touchstart', () => { keypad.hidden = false; }, { passive: true, capture: true });
-  keypad.addEventListener('pointerdown', (e) => {
-    const button = e.target.closest('button[data-key]');
-    if (!button) return;
-    e.preventDefault();
-    press(Number(button.dataset.key), e.timeStamp);
-  });
-  canvas.addEventListener('pointerdown', (e) => {
-    e.preventDefault();
-    press(geometry && geometry.keySpecial, e.timeStamp);
-  });
 
   function stage(state) {
     status.state = state;
@@ -232,26 +157,15 @@ Module.page = (function () {
   }
 
   // ---- a game that cannot load
-  // Opened from the disk (a double click on index.html), a browser may load no WebAssembly:
-  // the loader's promise fails with nobody to catch it (nor an event for the page, the
-  // script's origin not being the page's), and the page would stay black with the reason in
-  // the console only. It says on the page what to do instead.
-  const notice = document.getElementById('notice');
-  function cannotLoad(reason) {
+  // The module's promise fails with nobody to catch it (nor an event for the page, its
+  // origin not being the page's where it was opened from the disk), and the page would stay
+  // black with the reason in the console only: the page's own script (index.html) says on the
+  // page what to do instead.
+  window.addEventListener('unhandledrejection', (e) => {
     if (status.state !== 'loading') return;
     status.state = 'failed';
-    notice.replaceChildren();
-    if (location.protocol === 'file:') {
-      const code = (text) => Object.assign(document.createElement('code'), { textContent: text });
-      notice.append('Abierto desde el disco, el navegador no deja cargar el juego. Sirve esta carpeta con un servidor web (en ella, ',
-        code('python3 -m http.server'), ', o ', code('make web-play'), ' desde el código fuente) y abre su dirección, ',
-        code('http://localhost:8000/'), '.');
-      notice.hidden = false;
-    } else {
-      window.bjFailed(reason);
-    }
-  }
-  window.addEventListener('unhandledrejection', (e) => cannotLoad(e.reason && e.reason.message || e.reason));
+    window.bjFailed(e.reason && e.reason.message || e.reason);
+  });
   again.addEventListener('click', () => {
     again.blur();
     if (status.state === 'over') play();
@@ -359,7 +273,7 @@ Module.page = (function () {
   // as its imports (the module's "page", by the names page_bridge.cpp declares): the calls
   // above as they are, but for the layout (its fields one by one) and the two waits, which
   // suspend the game until their promise resolves. A module that does not load leaves its
-  // rejection unhandled: cannotLoad() hears of it.
+  // rejection unhandled: the listener above hears of it.
   const calls = { ...page,
     layout: (width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone) =>
       page.layout({ width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone }),

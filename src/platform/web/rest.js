@@ -31,6 +31,51 @@
     }
   }, true);
 
+  // ---- the keys: the keyboard, the keypad, and a tap on the screen as any key (page.js
+  // queues them for the game)
+  const press = page.press;
+  const keypad = byId('keypad');
+  const canvas = byId('screen');
+  const IGNORED = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock',
+    'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'ContextMenu',
+    'F5', 'F11', 'F12']);
+  // The keys that type a control code: the module takes every code point below 32 as the
+  // console's key of that code, and maps the rest to the PC's characters. Tab is the
+  // browser's: it moves the focus (to the switch of the lines read aloud), never kept by
+  // the game.
+  const CONTROLS = new Map([['Enter', 13], ['Backspace', 8]]);
+  function codeOf(key) {
+    if (CONTROLS.has(key)) return CONTROLS.get(key);
+    if (key === 'Tab') return null;
+    if (key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF)) return key.codePointAt(0);
+    return IGNORED.has(key) ? null : (page.geometry() && page.geometry().keySpecial);  // before the layout, press() takes none
+  }
+  window.addEventListener('keydown', (e) => {
+    if (e.isComposing || e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own
+    if (status.state === 'over') return;  // Enter reaches the play-again button
+    // Enter and Space on a focused button press it (the keys of the page's own, the rules'
+    // among them, the listener above takes first).
+    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement && !e.target.closest('#keypad')) return;
+    const code = codeOf(e.key);
+    if (code === null) return;
+    e.preventDefault();
+    keypad.hidden = true;  // a real keyboard is there
+    press(code, e.timeStamp);
+  });
+
+  // The keypad where there is no keyboard.
+  window.addEventListener('touchstart', () => { keypad.hidden = false; }, { passive: true, capture: true });
+  keypad.addEventListener('pointerdown', (e) => {
+    const button = e.target.closest('button[data-key]');
+    if (!button) return;
+    e.preventDefault();
+    press(Number(button.dataset.key), e.timeStamp);
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    press(page.geometry() && page.geometry().keySpecial, e.timeStamp);
+  });
+
   // ---- the reader's module: the game's notes made into lines, and the recap of the table
   // (reader_main.cpp). It calls nothing of the page's; what it still imports fails loudly.
   async function startReader() {
@@ -128,7 +173,6 @@
 
   // ---- full screen, where a control would cover part of the screen only while the pointer moves
   const fullscreen = byId('fullscreen');
-  const canvas = byId('screen');
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
   const AWAKE_MS = 2000;
   const tools = byId('tools');
@@ -160,6 +204,56 @@
     fullscreen.blur();
     if (!document.fullscreenElement) document.documentElement.requestFullscreen().then(lockLandscape, () => {});
   });
+
+  // ---- the underline cursor
+  // Shown half of its period (the module's layout says how long: 16 frames of the 70 Hz
+  // display) and hidden half, counted from the moment the screen was first shown. The page
+  // blinks it by itself on the cursor's own layer: the game sleeps without a deadline at a
+  // line prompt, and the screen's canvas is not repainted. A timer sets the layer's opacity
+  // at each change of phase; a running animation would keep the compositor and the GPU
+  // process ticking at the display's rate in between.
+  const cursor = byId('cursor');
+  let blinkOrigin = null, blinkTimer = null, drawn = null;
+  function blinkPhase() {
+    const period = page.geometry().cursorPeriodMs;
+    const into = (page.now() - blinkOrigin) % period;
+    const on = into < period / 2;
+    cursor.style.opacity = on ? '1' : '0';
+    const left = (on ? period / 2 : period) - into;
+    // A timer may fire a fraction of a millisecond early: the phase is read again then.
+    blinkTimer = setTimeout(blinkPhase, Math.max(1, Math.ceil(left)));
+  }
+  // The layer is the underline itself, an element of its colour over the cell's last rows,
+  // placed in the screen's own fractions of its size (so it scales with it): the compositor
+  // redraws those pixels at each phase, not the screen.
+  function placeCursor(x, y, colour) {
+    const g = page.geometry();
+    Object.assign(cursor.style, { left: `${100 * (x - 1) * g.cellWidth / g.width}%`,
+      top: `${100 * ((y - 1) * g.cellHeight + g.cursorRow) / g.height}%`,
+      width: `${100 * g.cellWidth / g.width}%`, height: `${100 * g.cursorRows / g.height}%`, background: colour });
+  }
+  function showCursor(x, y, rgb, originMs) {
+    if (x <= 0) {
+      cursor.hidden = true;
+      clearTimeout(blinkTimer);
+      blinkTimer = null;
+      return;
+    }
+    const colour = `#${rgb.toString(16).padStart(6, '0')}`;
+    if (drawn !== `${x},${y},${colour}`) {
+      drawn = `${x},${y},${colour}`;
+      placeCursor(x, y, colour);
+    }
+    if (blinkTimer === null || blinkOrigin !== originMs) {
+      clearTimeout(blinkTimer);
+      blinkOrigin = originMs;
+      blinkPhase();
+    }
+    cursor.hidden = false;
+  }
+
+  page.cursor = showCursor;
+  if (page.cursorAt()) showCursor(...page.cursorAt());
 
   // ---- the speaker, on Web Audio
   // A tone is scheduled this far behind the game's timeline, so that one asked for a little
