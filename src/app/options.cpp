@@ -143,8 +143,8 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
     }
     // Sound off goes with any way of showing the game: no platform's own option.
     if (arg == "--mute") {
-      if (options.sound_off || options.action != Options::Action::Play) return fault();
-      options.sound_off = true;
+      if (options.settings.sound_off || options.action != Options::Action::Play) return fault();
+      options.settings.sound_off = true;
       continue;
     }
     if (const con::Platform* platform = flag_of(arg, list)) {
@@ -161,7 +161,7 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
       return fault();
     // each comes alone, and with no platform
     if (options.action != Options::Action::Play || options.platform || palette_given ||
-        options.sound_off)
+        options.settings.sound_off)
       return fault();
     options.action = action;
   }

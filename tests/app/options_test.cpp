@@ -131,9 +131,9 @@ TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
 
 TEST(OptionsTest, MuteTurnsTheSoundOffWhicheverWayTheGameIsShown) {
   const std::vector<const char*> none, mute{"--mute"}, window{"--mute", "--window"};
-  EXPECT_FALSE(parse_options(none).sound_off);
-  EXPECT_TRUE(parse_options(mute).sound_off);
-  EXPECT_TRUE(parse_options(window).sound_off);
+  EXPECT_FALSE(parse_options(none).settings.sound_off);
+  EXPECT_TRUE(parse_options(mute).settings.sound_off);
+  EXPECT_TRUE(parse_options(window).settings.sound_off);
   EXPECT_EQ(parse_options(window).platform, &kWindow);
 }
 

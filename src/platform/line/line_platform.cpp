@@ -19,8 +19,8 @@ bool fits(const Surroundings& around) {
   return !around.input_terminal || !around.output_terminal || around.lines_only;
 }
 
-std::unique_ptr<Device> start(const Settings&, std::string& error) {
-  auto device = std::make_unique<LineDevice>();
+std::unique_ptr<Device> start(const Settings& settings, std::string& error) {
+  auto device = std::make_unique<LineDevice>(!settings.sound_off);
   if (!device->start(error)) return nullptr;
   return device;
 }

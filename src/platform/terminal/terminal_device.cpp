@@ -70,6 +70,7 @@ bool failed_for_test(std::string_view name, std::string& error) {
 struct TerminalDevice::Impl {
   bool running = false;
   bool vga_colours = true;
+  bool sound = true;
   int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
   native::UndoStack undo;  // what start-up took over, each with its way back
@@ -311,14 +312,15 @@ bool TerminalDevice::Impl::start(std::string& error) {
   decoder = term::KeyDecoder(utf8);
   for (const auto& [bytes, key] : renderer.key_sequences()) decoder.add_sequence(bytes, key);
   queue(decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
-  speaker.start(term::signals::handled_set());  // last: see the renderer's start above
+  if (sound) speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   undo.push([this] { speaker.set(0); });
   return true;
 }
 
-TerminalDevice::TerminalDevice(bool vga_colours, int input_fd, int output_fd)
+TerminalDevice::TerminalDevice(bool vga_colours, int input_fd, int output_fd, bool sound)
     : impl_(std::make_unique<Impl>()) {
   impl_->vga_colours = vga_colours;
+  impl_->sound = sound;
   impl_->in_fd = input_fd;
   impl_->out_fd = output_fd;
 }

@@ -24,7 +24,8 @@ bool fits(const Surroundings& around) {
 }
 
 std::unique_ptr<Device> start(const Settings& settings, std::string& error) {
-  auto device = std::make_unique<TerminalDevice>(settings.palette == Settings::Palette::Vga);
+  auto device = std::make_unique<TerminalDevice>(settings.palette == Settings::Palette::Vga,
+                                                 STDIN_FILENO, STDOUT_FILENO, !settings.sound_off);
   if (!device->start(error)) return nullptr;
   return device;
 }
