@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include "platform/line/line_device.h"
+#include "platform/native/standard_fds.h"
 
 namespace con {
 namespace {
 
 void look(Surroundings& around) {
-  around.input_terminal = ::isatty(STDIN_FILENO);
-  around.output_terminal = ::isatty(STDOUT_FILENO);
+  around.input_terminal = native::is_terminal(STDIN_FILENO);
+  around.output_terminal = native::is_terminal(STDOUT_FILENO);
 }
 
 bool fits(const Surroundings& around) {

@@ -17,6 +17,7 @@
 #include "platform/native/exit_guard.h"
 #include "platform/native/input_wait.h"
 #include "platform/native/locale.h"
+#include "platform/native/standard_fds.h"
 #include "platform/native/undo_stack.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 #include "platform/terminal/key_decoder.h"
@@ -274,7 +275,7 @@ void TerminalDevice::Impl::fail(const std::string& reason) {
 // and so does the way back at the end. The terminal is given back before the sound closes:
 // the sound device may keep the rest waiting (for a bounded time).
 bool TerminalDevice::Impl::start(std::string& error) {
-  if (!::isatty(in_fd) || !::isatty(out_fd)) {
+  if (!native::is_terminal(in_fd) || !native::is_terminal(out_fd)) {
     error = "la entrada y la salida deben ser un terminal";
     return false;
   }
