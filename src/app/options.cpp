@@ -82,13 +82,34 @@ constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--mu
 
 const std::span<const char* const> kOtherOptions = kOptions;
 
+// The usage is wrapped as usage lines are: within 80 columns, each later line indented to
+// stand under the first option. A bracketed group, and the other form with its bar, never
+// break.
+constexpr std::size_t kUsageWidth = 80;
+
 std::string usage(con::Platforms list) {
-  std::string line = "uso: blackjack [";
+  constexpr std::string_view kHead = "uso: blackjack";
+  std::string platforms = "[";
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i > 0) line += " | ";
-    line += list[i]->flag;
+    if (i > 0) platforms += " | ";
+    platforms += list[i]->flag;
   }
-  return line + "] [--palette=vga|terminal] [--mute] | --help | --version\n";
+  platforms += ']';
+  const std::string_view parts[] = {platforms, "[--palette=vga|terminal]", "[--mute]",
+                                    "| --help | --version"};
+  std::string text(kHead);
+  std::size_t column = kHead.size();
+  for (const std::string_view part : parts) {
+    if (column > kHead.size() && column + 1 + part.size() > kUsageWidth) {
+      text += '\n';
+      text.append(kHead.size(), ' ');
+      column = kHead.size();
+    }
+    text += ' ';
+    text += part;
+    column += 1 + part.size();
+  }
+  return text + '\n';
 }
 
 std::string help(con::Platforms list) {
