@@ -10,6 +10,8 @@ out, since the list comes from the code itself at every build.
 
 usage: asyncify_only.py MODULE.wasm OUT.txt IMPORT... [--expect NAME...]
 
+IMPORT: an import that suspends, as MODULE.NAME (as emscripten's ASYNCIFY_IMPORTS names it).
+
 --expect: names that must be in the list (a check that the call graph was read at all).
 """
 
@@ -133,7 +135,7 @@ def call_graph(data):
                 module, field, kind = s.name(), s.name(), s.byte()
                 if kind == 0:
                     func_types.append(s.uleb())
-                    imports.append(field)
+                    imports.append(f"{module}.{field}")
                 elif kind == 1:
                     s.byte()
                     flags = s.uleb()
@@ -197,8 +199,8 @@ def main(argv):
     waits = set(args)
     data = open(argv[1], "rb").read()
     types, func_types, imports, names, graph, table = call_graph(data)
-    found = {i for i, field in enumerate(imports) if names.get(i, field) in waits}
-    missing = waits - {names.get(i, imports[i]) for i in found}
+    found = {i for i, name in enumerate(imports) if name in waits}
+    missing = waits - {imports[i] for i in found}
     if missing:
         sys.exit(f"asyncify_only: the module imports no {', '.join(sorted(missing))}")
     by_type = {}

@@ -40,9 +40,9 @@ echo "lint: cppcheck on ${#sources[@]} files: $([ $failed -eq 0 ] && echo clean 
 rm -f "$cppcheck_log"
 
 # clang-tidy parses with the native build's flags, so the files that only emscripten compiles
-# (the page's, which include emscripten's headers) are left to that build's warnings; cppcheck
-# above still reads them.
-mapfile -t native < <(grep -LE '#include <emscripten[./]' "${sources[@]}")
+# (the page's, which include emscripten's headers or use WebAssembly's own builtins) are left
+# to that build's warnings; cppcheck above still reads them.
+mapfile -t native < <(grep -LE '#include <emscripten[./]|__builtin_wasm_' "${sources[@]}")
 skipped=$((${#sources[@]} - ${#native[@]}))
 tidy_log=$(mktemp)
 if ! printf '%s\n' "${native[@]}" |

@@ -1,15 +1,16 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
-// The page as one file: index.html with the module's script and the module itself inside, so
-// that the first response brings everything the first frame needs (on a slow link each more
+// The page as one file: index.html with the page's script and the module inside, so that
+// the first response brings everything the first frame needs (on a slow link each more
 // request is a round trip more). The sources stay readable; here they are minified: the
 // script by terser (Debian's node-terser), the markup and the style by collapsing their
 // blanks and dropping their comments. The module goes in deflated (by zopfli) and as base64
-// (which the transport's compression takes back to about the deflated size); the page inflates it
-// with the browser's DecompressionStream while it compiles.
+// (which the transport's compression takes back to about the deflated size), as Module.wasm;
+// page.js inflates it with the browser's DecompressionStream while it compiles, and gives it
+// its imports itself: there is no other script.
 //
-// usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html
-import { readFileSync, writeFileSync } from 'node:fs';
+// usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html
+import { readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { inflateRawSync } from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -19,12 +20,12 @@ const { minify } = require('terser');
 
 const [html, js, wasm, out] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: page_bundle.mjs INDEX.html MODULE.js MODULE.wasm OUT.html');
+  console.error('usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html');
   process.exit(2);
 }
 
-// Each rewrite must find what it rewrites: a newer emscripten or a changed page fails here,
-// never in the player's browser.
+// Each rewrite must find what it rewrites: a changed page fails here, never in the player's
+// browser.
 function replaceOnce(text, from, to, what) {
   const at = text.indexOf(from);
   if (at < 0 || text.indexOf(from, at + 1) >= 0) {
@@ -34,42 +35,84 @@ function replaceOnce(text, from, to, what) {
   return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
-// Takes out the statement `var NAME={...};` that starts with `start`, braces matched (the
-// glue's strings hold none).
-function removeObject(text, start, what) {
-  const at = text.indexOf(start);
-  if (at < 0 || text.indexOf(start, at + 1) >= 0) {
-    console.error(`page_bundle: ${what}: expected exactly one ${JSON.stringify(start)}`);
-    process.exit(1);
+// The module with its export section written anew, each export named by its place (a, b,
+// ... z, A, ... Z, aa, ...), and the old names' new ones.
+function shortExports(bytes) {
+  const uleb = (at) => {
+    let value = 0, shift = 0, b;
+    do {
+      b = bytes[at++];
+      value += (b & 0x7F) * 2 ** shift;
+      shift += 7;
+    } while (b & 0x80);
+    return [value, at];
+  };
+  const leb = (n) => {
+    const out = [];
+    do {
+      out.push((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+      n = Math.floor(n / 128);
+    } while (n);
+    return out;
+  };
+  const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  const short = (i) => (i < letters.length ? '' : short(Math.floor(i / letters.length) - 1)) + letters[i % letters.length];
+  const renamed = new Map();
+  for (let at = 8; at < bytes.length;) {
+    const [size, body] = uleb(at + 1);
+    if (bytes[at] === 7) {
+      let [count, p] = uleb(body);
+      const section = leb(count);
+      for (let i = 0; i < count; i++) {
+        const [length, name] = uleb(p);
+        const [, after] = uleb(name + length + 1);  // past the kind and the index
+        renamed.set(Buffer.from(bytes.subarray(name, name + length)).toString(), short(i));
+        section.push(short(i).length, ...Buffer.from(short(i)), ...bytes.subarray(name + length, after));
+        p = after;
+      }
+      const written = Buffer.from([7, ...leb(section.length), ...section]);
+      return { bytes: Buffer.concat([bytes.subarray(0, at), written, bytes.subarray(body + size)]), renamed };
+    }
+    at = body + size;
   }
-  let depth = 0, i = at + start.indexOf('{');
-  do {
-    if (text[i] === '{') depth++;
-    else if (text[i] === '}') depth--;
-    i++;
-  } while (depth > 0 && i < text.length);
-  if (text[i] === ';') i++;
-  return text.slice(0, at) + text.slice(i);
+  console.error('page_bundle: the module exports nothing');
+  process.exit(1);
 }
 
-// The minimal runtime instantiates Module.wasm as bytes; here it is the deflated module in
-// base64, inflated as a stream that compiles as it comes.
-let script = replaceOnce(readFileSync(js, 'utf8'), 'WebAssembly.instantiate(Module["wasm"],imports)',
-  'WebAssembly.instantiateStreaming(new Response(new Blob([Uint8Array.from(atob(Module.wasm),c=>c.charCodeAt(0))])' +
-  '.stream().pipeThrough(new DecompressionStream("deflate-raw")),{headers:{"content-type":"application/wasm"}}),imports)',
-  'the module\'s instantiation');
+let script = readFileSync(js, 'utf8');
+// The module's exports get names of a letter or two, and page.js's uses of them (each as
+// `wasm.NAME`) the same: their names would otherwise be in the page twice. page.js may ask
+// the module only for what it exports (the build keeps only what page.js is known to use).
+const { bytes: module, renamed } = shortExports(readFileSync(wasm));
+script = script.replace(/\bwasm\.(\w+)/g, (_, name) => {
+  if (!renamed.has(name)) {
+    console.error(`page_bundle: page.js uses the module's ${name}, which the module does not export`);
+    process.exit(1);
+  }
+  return `wasm.${renamed.get(name)}`;
+});
+// The module may ask only for the page's calls, each by a name page.js gives (as a method or
+// a property of the object it hands over): anything else (WASI's, emscripten's JavaScript)
+// would fail at the player's instantiation.
+const compiled = new WebAssembly.Module(module);  // which checks the new export section too
+for (const { module: from, name } of WebAssembly.Module.imports(compiled)) {
+  if (from !== 'page' || !new RegExp(`\\b${name}(\\(|:| *=|,)`).test(script)) {
+    console.error(`page_bundle: the module imports ${from}.${name}, which page.js does not give`);
+    process.exit(1);
+  }
+}
 // Zopfli (Debian's zopfli) finds a deflate stream some 6% shorter than zlib's best.
-// Emscripten's Asyncify runtime (call stacks by name, promise handlers, any number of
-// exports) gives way to the page's own, which page.js defines.
-script = removeObject(script, 'var Asyncify={State:', 'emscripten\'s Asyncify runtime');
-const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', wasm], { maxBuffer: 16 << 20 });
-if (!inflateRawSync(packed).equals(readFileSync(wasm))) {
+// (It reads a file, not a pipe: the module as renamed goes beside the page for it.)
+writeFileSync(`${out}.wasm`, module);
+const packed = execFileSync('zopfli', ['--deflate', '--i100', '-c', `${out}.wasm`], { maxBuffer: 16 << 20 });
+unlinkSync(`${out}.wasm`);
+if (!inflateRawSync(packed).equals(module)) {
   console.error('page_bundle: zopfli\'s stream does not inflate to the module');
   process.exit(1);
 }
 script = `var Module={wasm:"${packed.toString('base64')}"};${script}`;
 const minified = await minify(script, {
-  ecma: 2020, toplevel: true, compress: { passes: 2 },
+  ecma: 2020, toplevel: true, compress: { passes: 3, unsafe_arrows: true, pure_getters: true },
   // The page's own object stays reachable from outside (the tests and the benchmark).
   mangle: { reserved: ['Module'] },
 });
@@ -91,5 +134,5 @@ let page = readFileSync(html, 'utf8');
 page = page.replace(/<!--[\s\S]*?-->\n?/g, '');
 page = page.replace(/<style>([\s\S]*?)<\/style>/, (_, css) => `<style>${style(css)}</style>`);
 page = page.replace(/>\s+</g, '><').replace(/\s*\n\s*/g, ' ').trim();
-page = replaceOnce(page, '<script src="blackjack.js"></script>', `<script>${script}</script>`, 'the module\'s script');
+page = replaceOnce(page, '<script src="page.js"></script>', `<script>${script}</script>`, 'the module\'s script');
 writeFileSync(out, page + '\n');

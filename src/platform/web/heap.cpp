@@ -4,8 +4,6 @@
 // same few sizes again and again (a card, a line of text, a frame of the screen), so the
 // lists soon hold all it needs; this is a tenth of emscripten's smallest general allocator,
 // and every byte of the module is a byte of the page.
-#include <emscripten/heap.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,14 +21,18 @@ struct Free {
 Free* free_blocks[kClasses];
 
 // The end of what the heap has taken, from the linker's start of the heap on. The memory
-// grows through emscripten's call, which also renews the page's views of it.
+// grows here, by whole pages of 64 KiB; the page renews its views of it when it sees a new
+// buffer.
 extern "C" char __heap_base;
 std::uintptr_t heap_end = 0;
 
 void* more(std::size_t size) {
   if (!heap_end) heap_end = (reinterpret_cast<std::uintptr_t>(&__heap_base) + kHeader - 1) / kHeader * kHeader;
   const std::uintptr_t end = heap_end + size;
-  if (end < heap_end || (end > emscripten_get_heap_size() && !emscripten_resize_heap(end))) return nullptr;
+  if (end < heap_end) return nullptr;
+  constexpr std::uintptr_t kPage = 65536;
+  const std::uintptr_t have = __builtin_wasm_memory_size(0) * kPage;
+  if (end > have && __builtin_wasm_memory_grow(0, (end - have + kPage - 1) / kPage) == SIZE_MAX) return nullptr;
   void* block = reinterpret_cast<void*>(heap_end);
   heap_end = end;
   return block;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page around the game, joined to the front of blackjack.js: the canvas, the keys and
-// the touch keypad, the speaker on Web Audio, the play-again button. Events only queue keys
-// and wake the game's pending wait; the game calls in here, and is called only to start a
-// game. The rest of the page (rest.js: the tools, the rules, updates, the reader) is fetched
-// after the game's first frame, and reaches this part through window.blackjackPage.
+// The page around the game, with the module inside it (tools/page_bundle.mjs sets
+// Module.wasm): the canvas, the keys and the touch keypad, the speaker on Web Audio, the
+// play-again button. Events only queue keys and wake the game's pending wait; the game calls
+// in here through the module's imports, and is called only to start a game. The rest of the
+// page (rest.js: the tools, the rules, updates, the reader) is fetched after the game's first
+// frame, and reaches this part through window.blackjackPage.
 Module.page = (function () {
   'use strict';
   const STATES = ['running', 'key', 'line', 'over'];
@@ -33,9 +34,9 @@ Module.page = (function () {
   const hooks = window.blackjackPage = {
     notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null,
     shown() {
-      const at = (status.state === 'key' || status.state === 'line') && _bj_shown();
+      const at = (status.state === 'key' || status.state === 'line') && wasm.bj_shown();
       const size = geometry.width / geometry.cellWidth * geometry.height / geometry.cellHeight * 2;
-      return at ? HEAPU8.slice(at, at + size) : null;
+      return at ? heap().slice(at, at + size) : null;
     },
     muted: () => muted,
     sound(on) {
@@ -221,50 +222,56 @@ Module.page = (function () {
     }
   }
 
+  // ---- the module: its exports once instantiated (below), and its memory as bytes, seen
+  // afresh whenever the module has grown it (a grown memory is a new buffer; the module
+  // grows it before its first frame).
+  let wasm = null, bytes = null;
+  function heap() {
+    if (bytes.buffer !== wasm.memory.buffer) bytes = new Uint8Array(wasm.memory.buffer);
+    return bytes;
+  }
+
   // A game ends by the device's end(), which throws this through the module's frames (as
   // emscripten's exit() does): the game's call tree is left where it was, and the next game
   // starts on an empty stack.
   const GAME_OVER = {};
   let stackTop = null;
   function freshGame() {
-    if (stackTop === null) stackTop = stackSave();
-    stackRestore(stackTop);
+    if (stackTop === null) stackTop = wasm.stackSave();
+    wasm.stackRestore(stackTop);
   }
 
   // ---- the game's suspensions
   // At a delay or a key wait the module suspends: Asyncify unwinds the game's call tree into
-  // a buffer and returns here, and rewinds it into the same calls once the wait is over. The
-  // runtime for it is the page's own (the build leaves emscripten's general one out of the
-  // page): one game, one buffer of the saved frames (the deepest wait, a line typed, needs
-  // some 5 KB). Both waits wake later, never at once (a timer, a promise).
-  const UNWINDING = 1, REWINDING = 2, SAVED_BYTES = 16384;
+  // a buffer and returns here, and rewinds it into the same calls once the wait is over. One
+  // game, one buffer of the saved frames, the module's own (bj_saved() empties it and gives
+  // its address). Both waits wake later, never at once (a timer, a promise).
+  const UNWINDING = 1, REWINDING = 2;
   let suspension = 0, saved = 0;
   function suspend(wait) {
     if (suspension === REWINDING) {
       suspension = 0;
-      _asyncify_stop_rewind();
+      wasm.asyncify_stop_rewind();
       return;
     }
-    wait(() => {
+    wait().then(() => {
       suspension = REWINDING;
-      _asyncify_start_rewind(saved);
+      wasm.asyncify_start_rewind(saved);
       enterGame();
     });
-    if (!saved) saved = _malloc(8 + SAVED_BYTES);
-    HEAP32[saved >> 2] = saved + 8;
-    HEAP32[(saved >> 2) + 1] = saved + 8 + SAVED_BYTES;
+    saved = wasm.bj_saved();
     suspension = UNWINDING;
-    _asyncify_start_unwind(saved);
+    wasm.asyncify_start_unwind(saved);
   }
   function enterGame() {
     try {
-      _bj_play();
+      wasm.bj_play();
     } catch (e) {
       if (e !== GAME_OVER) throw e;
     }
     if (suspension === UNWINDING) {
       suspension = 0;
-      _asyncify_stop_unwind();
+      wasm.asyncify_stop_unwind();
     }
   }
 
@@ -356,9 +363,7 @@ Module.page = (function () {
     });
   }
 
-  return {
-    start: play,
-    suspend,
+  const page = {
     layout(g) {
       geometry = g;
       if (canvas.width !== g.width) canvas.width = g.width;
@@ -366,14 +371,14 @@ Module.page = (function () {
     },
     present(rgba, x, y, w, h) {
       // Only the changed rectangle leaves the module: a blinking cursor costs one cell.
-      const width = geometry.width, height = geometry.height;
+      const width = geometry.width, height = geometry.height, b = heap();
       if (w === width && h === height) {
-        context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+        context.putImageData(new ImageData(new Uint8ClampedArray(b.buffer, rgba, width * height * 4), width, height), 0, 0);
       } else {
         const part = new ImageData(w, h);
         for (let row = 0; row < h; row++) {
           const from = rgba + ((y + row) * width + x) * 4;
-          part.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+          part.data.set(b.subarray(from, from + w * 4), row * w * 4);
         }
         context.putImageData(part, x, y);
       }
@@ -390,7 +395,7 @@ Module.page = (function () {
       throw GAME_OVER;
     },
     note(bytes, size) {
-      const notes = HEAPU8.slice(bytes, bytes + size);
+      const notes = heap().slice(bytes, bytes + size);
       if (hooks.onNotes) hooks.onNotes(notes);
       else hooks.notes.push(notes);
     },
@@ -431,13 +436,27 @@ Module.page = (function () {
       sleepSoon(t);
     },
   };
-})();
 
-// Emscripten's minimal runtime calls ready() once the module is instantiated: this one takes
-// the place of its empty default. Its calls that suspend (emscripten_sleep, EM_ASYNC_JS) go
-// through Asyncify's handleSleep and handleAsync: here, the page's own.
-function ready() { Module.page.start(); }
-var Asyncify = {
-  handleSleep: (wait) => Module.page.suspend(wait),
-  handleAsync: (wait) => Module.page.suspend((wake) => wait().then(wake)),
-};
+  // The module, inflated as it arrives and compiled as it is inflated, with the page's calls
+  // as its imports (the module's "page", by the names page_bridge.cpp declares): the calls
+  // above as they are, but for the layout (its fields one by one) and the two waits, which
+  // suspend the game until their promise resolves. A module that does not load leaves its
+  // rejection unhandled: cannotLoad() hears of it.
+  const calls = { ...page,
+    layout: (width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone) =>
+      page.layout({ width, height, cellWidth, cellHeight, cursorRow, cursorRows, cursorPeriodMs, keySpecial, keyNone }),
+    sleep: (ms) => suspend(() => sleep(ms)),
+    waitForKey: (timeoutMs) => suspend(() => page.waitForKey(timeoutMs)),
+    calendar: () => Date.now(),
+  };
+  const inflated = new Blob([Uint8Array.from(atob(Module.wasm), (c) => c.charCodeAt(0))]).stream()
+    .pipeThrough(new DecompressionStream('deflate-raw'));
+  WebAssembly.instantiateStreaming(new Response(inflated, { headers: { 'content-type': 'application/wasm' } }),
+    { page: calls }).then(({ instance }) => {
+    wasm = instance.exports;
+    bytes = new Uint8Array(wasm.memory.buffer);
+    wasm._initialize();  // the module's constructors
+    play();
+  });
+  return page;
+})();

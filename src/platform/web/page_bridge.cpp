@@ -1,36 +1,49 @@
 // SPDX-License-Identifier: MIT
-// The calls into the page, as JavaScript functions of the module (they find page.js's
-// object as Module.page).
+// The calls into the page, as the module's own imports: page.js hands the module an object
+// "page" with a function of each name when it instantiates it, with no glue between.
 #include "platform/web/page_bridge.h"
 
-#include <emscripten.h>
+#include <emscripten/em_macros.h>
 
-// clang-format off
-EM_JS(void, bj_layout, (int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows,
-                       double cursor_period_ms, int key_special, int key_none), {
-  Module.page.layout({width: width, height: height, cellWidth: cell_width, cellHeight: cell_height,
-                      cursorRow: cursor_row, cursorRows: cursor_rows, cursorPeriodMs: cursor_period_ms,
-                      keySpecial: key_special, keyNone: key_none});
-});
-EM_JS(void, bj_present, (const std::uint8_t* rgba, int x, int y, int w, int h), {
-  Module.page.present(rgba, x, y, w, h);
-});
-EM_JS(void, bj_set_state, (int state), { Module.page.setState(state); });
-EM_JS(void, bj_cursor, (int x, int y, std::uint32_t rgb, double origin_ms), {
-  Module.page.cursor(x, y, rgb, origin_ms);
-});
-EM_JS(void, bj_note, (const char* bytes, std::size_t size), { Module.page.note(bytes, size); });
-EM_JS(int, bj_take_key, (), { return Module.page.takeKey(); });
-EM_ASYNC_JS(void, bj_wait_for_key, (double timeout_ms), {
-  await Module.page.waitForKey(timeout_ms);
-});
-EM_JS(void, bj_end, (), { Module.page.end(); });
-EM_JS(void, bj_tone, (int hz, double at_ms), { Module.page.tone(hz, at_ms); });
-EM_JS(void, bj_silence, (double at_ms), { Module.page.silence(at_ms); });
-EM_JS(double, bj_monotonic_ms, (), { return Module.page.now(); });
-EM_ASYNC_JS(void, bj_sleep, (double ms), { await Module.page.sleep(ms); });
-EM_JS(double, bj_calendar_ms, (), { return Date.now(); });
-// clang-format on
+// Each import by the name page.js gives it.
+#define BJ_PAGE(name) __attribute__((import_module("page"), import_name(#name)))
+
+extern "C" {
+BJ_PAGE(layout)
+void bj_layout(int width, int height, int cell_width, int cell_height, int cursor_row, int cursor_rows,
+               double cursor_period_ms, int key_special, int key_none);
+BJ_PAGE(present) void bj_present(const std::uint8_t* rgba, int x, int y, int w, int h);
+BJ_PAGE(setState) void bj_set_state(int state);
+BJ_PAGE(cursor) void bj_cursor(int x, int y, std::uint32_t rgb, double origin_ms);
+BJ_PAGE(note) void bj_note(const char* bytes, std::size_t size);
+BJ_PAGE(takeKey) int bj_take_key();
+// The two that suspend the game (Asyncify's imports: the build names them).
+BJ_PAGE(waitForKey) void bj_wait_for_key(double timeout_ms);
+BJ_PAGE(sleep) void bj_sleep(double ms);
+BJ_PAGE(end) void bj_end();
+BJ_PAGE(tone) void bj_tone(int hz, double at_ms);
+BJ_PAGE(silence) void bj_silence(double at_ms);
+BJ_PAGE(now) double bj_monotonic_ms();
+BJ_PAGE(calendar) double bj_calendar_ms();
+}
+
+namespace {
+// Where Asyncify keeps the game's frames while it waits: its two pointers (the next byte
+// free, the end), then the room for them (the deepest wait, a line typed, needs some 5 KB).
+struct Saved {
+  char* next;
+  char* end;
+  char room[16384];
+};
+Saved saved;
+}  // namespace
+
+// The buffer, made empty, for the page to hand Asyncify at each suspension.
+extern "C" EMSCRIPTEN_KEEPALIVE void* bj_saved() {
+  saved.next = saved.room;
+  saved.end = saved.room + sizeof saved.room;
+  return &saved;
+}
 
 namespace con::web::page {
 
@@ -57,3 +70,8 @@ std::int64_t calendar_seconds() {
 }
 
 }  // namespace con::web::page
+
+// libc's abort (an allocation that failed, an impossible state) ends in WASI's proc_exit:
+// here a trap, which reaches the page as the call's exception, instead of an import the page
+// would have to give the module for it.
+extern "C" [[noreturn]] void __wasi_proc_exit(int) { __builtin_trap(); }
