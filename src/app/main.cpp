@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   con::attach(*device);
-  if (options.sound_off) con::set_sound_off(true);
+  if (options.settings.sound_off) con::set_sound_off(true);
   juego();
   con::exit(0);
 }

@@ -82,13 +82,34 @@ constexpr const char* kOptions[] = {"--palette=vga", "--palette=terminal", "--mu
 
 const std::span<const char* const> kOtherOptions = kOptions;
 
+// The usage is wrapped as usage lines are: within 80 columns, each later line indented to
+// stand under the first option. A bracketed group, and the other form with its bar, never
+// break.
+constexpr std::size_t kUsageWidth = 80;
+
 std::string usage(con::Platforms list) {
-  std::string line = "uso: blackjack [";
+  constexpr std::string_view kHead = "uso: blackjack";
+  std::string platforms = "[";
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i > 0) line += " | ";
-    line += list[i]->flag;
+    if (i > 0) platforms += " | ";
+    platforms += list[i]->flag;
   }
-  return line + "] [--palette=vga|terminal] [--mute] | --help | --version\n";
+  platforms += ']';
+  const std::string_view parts[] = {platforms, "[--palette=vga|terminal]", "[--mute]",
+                                    "| --help | --version"};
+  std::string text(kHead);
+  std::size_t column = kHead.size();
+  for (const std::string_view part : parts) {
+    if (column > kHead.size() && column + 1 + part.size() > kUsageWidth) {
+      text += '\n';
+      text.append(kHead.size(), ' ');
+      column = kHead.size();
+    }
+    text += ' ';
+    text += part;
+    column += 1 + part.size();
+  }
+  return text + '\n';
 }
 
 std::string help(con::Platforms list) {
@@ -143,8 +164,8 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
     }
     // Sound off goes with any way of showing the game: no platform's own option.
     if (arg == "--mute") {
-      if (options.sound_off || options.action != Options::Action::Play) return fault();
-      options.sound_off = true;
+      if (options.settings.sound_off || options.action != Options::Action::Play) return fault();
+      options.settings.sound_off = true;
       continue;
     }
     if (const con::Platform* platform = flag_of(arg, list)) {
@@ -161,7 +182,7 @@ Options parse_options(std::span<const char* const> args, con::Platforms list) {
       return fault();
     // each comes alone, and with no platform
     if (options.action != Options::Action::Play || options.platform || palette_given ||
-        options.sound_off)
+        options.settings.sound_off)
       return fault();
     options.action = action;
   }

@@ -19,8 +19,7 @@ struct Options {
   Action action = Action::Play;
   const con::Platform* platform = nullptr;  // the one asked for; null: the automatic choice
   con::Settings settings;                    // the rest, for the platform that reads it
-  bool sound_off = false;  // --mute: no tone reaches the speaker (the window's F2 turns it on)
-  std::string fault;       // Usage: the argument at fault
+  std::string fault;                         // Usage: the argument at fault
   bool operator==(const Options&) const = default;
 };
 

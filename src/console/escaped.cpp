@@ -4,32 +4,18 @@
 
 #include <cstdint>
 
+#include "console/utf8.h"
+
 namespace con {
 
 namespace {
 
-void hex(std::string& out, std::uint8_t b) {
+// `prefix` and the two hex digits of `b`.
+void hex(std::string& out, const char* prefix, std::uint8_t b) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  out += "\\x";
+  out += prefix;
   out += kDigits[b >> 4];
   out += kDigits[b & 0xF];
-}
-
-// The length of the valid UTF-8 character at the start of `text`, 0 if there is none.
-std::size_t character_length(std::string_view text) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = c << 6 | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are no characters.
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
-  return length;
 }
 
 }  // namespace
@@ -39,34 +25,25 @@ std::string escaped(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<std::uint8_t>(text[i]);
-    if (b < 0x80) {
-      if (b == 0x1B)
-        out += "\\e";
-      else if (b == '\\')
-        out += "\\\\";
-      else if (b < 0x20 || b == 0x7F)
-        hex(out, b);
-      else
-        out += static_cast<char>(b);
+    const utf8::Decoded decoded = utf8::decode(text.substr(i));
+    if (decoded.kind != utf8::Decoded::Kind::Char) {
+      // Byte by byte: the next one may start a character of its own.
+      hex(out, "\\x", b);
       ++i;
       continue;
     }
-    const std::size_t length = character_length(text.substr(i));
-    if (length == 0) {
-      hex(out, b);
-      ++i;
-      continue;
-    }
-    if (length == 2 && b == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
-      out += "\\u00";  // a C1 control, U+0080 to U+009F
-      const auto low = static_cast<std::uint8_t>(0x80 | (text[i + 1] & 0x3F));
-      static constexpr char kDigits[] = "0123456789abcdef";
-      out += kDigits[low >> 4];
-      out += kDigits[low & 0xF];
-    } else {
-      out.append(text.substr(i, length));
-    }
-    i += length;
+    const char32_t c = decoded.c;
+    if (c == 0x1B)
+      out += "\\e";
+    else if (c == '\\')
+      out += "\\\\";
+    else if (c < 0x20 || c == 0x7F)
+      hex(out, "\\x", b);
+    else if (c >= 0x80 && c < 0xA0)
+      hex(out, "\\u00", static_cast<std::uint8_t>(c));  // a C1 control
+    else
+      out.append(text.substr(i, decoded.length));
+    i += decoded.length;
   }
   return out;
 }

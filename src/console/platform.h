@@ -25,6 +25,9 @@ struct Settings {
   // On a terminal: the PC's own colours where it can show them, or the sixteen of its theme.
   enum class Palette { Vga, Terminal };
   Palette palette = Palette::Vga;
+  // --mute: no tone reaches the speaker, and no sound device is opened for it (the window
+  // opens one the first time its sound key turns the sound on).
+  bool sound_off = false;
   bool operator==(const Settings&) const = default;
 };
 

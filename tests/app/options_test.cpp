@@ -131,9 +131,9 @@ TEST(OptionsTest, TheScreenOptionsChooseTheWayTheGameIsShown) {
 
 TEST(OptionsTest, MuteTurnsTheSoundOffWhicheverWayTheGameIsShown) {
   const std::vector<const char*> none, mute{"--mute"}, window{"--mute", "--window"};
-  EXPECT_FALSE(parse_options(none).sound_off);
-  EXPECT_TRUE(parse_options(mute).sound_off);
-  EXPECT_TRUE(parse_options(window).sound_off);
+  EXPECT_FALSE(parse_options(none).settings.sound_off);
+  EXPECT_TRUE(parse_options(mute).settings.sound_off);
+  EXPECT_TRUE(parse_options(window).settings.sound_off);
   EXPECT_EQ(parse_options(window).platform, &kWindow);
 }
 
@@ -169,7 +169,7 @@ TEST(OptionsTest, AUsageErrorNamesTheArgumentAtFault) {
 
 TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
   const std::string help = kHelp;
-  EXPECT_EQ(help.substr(0, help.find('\n') + 1), kUsage);
+  EXPECT_EQ(help.substr(0, kUsage.size()), kUsage);
   for (const char* line : {"  --help ", "  --version ", "  --window ", "  --terminal ", "  --screen-reader ", "  --palette=vga ",
                            "  --palette=terminal ", "  --mute ", "  F2, en la ventana ", "  menu de inicio ", "  apuesta ",
                            "  menu de la mano ", "  otra vez ", "  carga, puntos finales, creditos ",
@@ -191,14 +191,15 @@ TEST(OptionsTest, TheHelpOpensWithTheUsageLineAndNamesEachOptionAndKey) {
 
 TEST(OptionsTest, ThePlatformsOfTheListAreTheOptionsOfTheUsageAndTheHelp) {
   // In the list's order, which is the order the automatic choice tries them.
-  EXPECT_EQ(kUsage, "uso: blackjack [--terminal | --window | --screen-reader] "
-                    "[--palette=vga|terminal] [--mute] | --help | --version\n");
+  // Wrapped within 80 columns, the later line under the first option.
+  EXPECT_EQ(kUsage, "uso: blackjack [--terminal | --window | --screen-reader]\n"
+                    "               [--palette=vga|terminal] [--mute] | --help | --version\n");
   // A platform's later lines of help stand under its first.
   EXPECT_NE(kHelp.find("\n  --window            juega en una ventana\n"
                        "                      (F11)\n"),
             std::string::npos);
-  // Under the usage line, every line fits 80 columns.
-  for (std::size_t start = kHelp.find('\n') + 1, end;
+  // Every line fits 80 columns, the usage's too.
+  for (std::size_t start = 0, end;
        (end = kHelp.find('\n', start)) != std::string::npos;
        start = end + 1) {
     SCOPED_TRACE(kHelp.substr(start, end - start));
@@ -211,7 +212,8 @@ TEST(OptionsTest, ThePlatformsOfTheListAreTheOptionsOfTheUsageAndTheHelp) {
   EXPECT_EQ(::parse_options(window, lines_only).action, Action::Usage);
   EXPECT_EQ(usage_error(::parse_options(window, lines_only), lines_only),
             "blackjack: opcion desconocida: --window\nuso: blackjack [--screen-reader] "
-            "[--palette=vga|terminal] [--mute] | --help | --version\n");
+            "[--palette=vga|terminal] [--mute]\n"
+            "               | --help | --version\n");
   EXPECT_EQ(::parse_options(lines, lines_only).platform, &kLines);
   EXPECT_EQ(help(lines_only).find("--window"), std::string::npos);
 }

@@ -195,6 +195,25 @@ def pipes_c_locale(binary):
     check_fanfare(audio, [1800, 1600, 1400, 1200, 1000])
 
 
+def pipes_muted(binary):
+    """--mute opens no sound device: with the game under way there is no thread but the main
+    one (the speaker's opener and SDL's audio thread are the others), and SDL's disk driver
+    has made no file for the samples."""
+    audio = Path(tempfile.mkdtemp(prefix="bj-audio-")) / "tones.raw"
+    env = environment({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(audio)})
+    p = subprocess.Popen([binary, "--screen-reader", "--mute"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    try:
+        out = Reader(p.stdout.fileno())
+        out.until_count(1)  # the speaker, if any, started before the first line
+        threads = os.listdir(f"/proc/{p.pid}/task")
+        check(len(threads) == 1, f"{len(threads)} threads: a sound device is being opened")
+        check(not audio.exists(), "a sound device was opened")
+    finally:
+        p.kill()
+        p.communicate()
+
+
 class DumbTerminal:
     """The game on a pseudo-terminal as its controlling terminal, TERM=dumb, standard error
     apart in a file. A small job-control shell leads the terminal's session and runs the game
@@ -318,7 +337,8 @@ def dumb_interrupt(binary):
         t.close()
 
 
-CASES = {f.__name__: f for f in (pipes_typed_ahead, pipes_c_locale, dumb_terminal, dumb_interrupt)}
+CASES = {f.__name__: f for f in (pipes_typed_ahead, pipes_c_locale, pipes_muted, dumb_terminal,
+                                  dumb_interrupt)}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1])

@@ -106,7 +106,8 @@ def main(binary):
     p = subprocess.run([binary, "--bogus"], capture_output=True, text=True, timeout=5)
     lines = p.stderr.splitlines()
     if p.returncode != 2 or lines[:1] != ["blackjack: opcion desconocida: --bogus"] or \
-            len(lines) != 2 or not lines[1].startswith("uso: blackjack"):
+            len(lines) < 2 or not lines[1].startswith("uso: blackjack") or \
+            not all(line.startswith(" " * 15) for line in lines[2:]):
         failures.append(f"--bogus: status {p.returncode}, stderr {p.stderr!r}")
     p = subprocess.run([binary, "--\x1b[2J\r"], capture_output=True, text=True, timeout=5)
     if p.stderr.splitlines()[:1] != ["blackjack: opcion desconocida: --\\e[2J\\x0d"]:

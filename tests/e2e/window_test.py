@@ -102,12 +102,16 @@ def typed_and_resized(binary, frames):
 
 def icon_and_sound_key(binary, frames):
     """The window's icon (_NET_WM_ICON) is the desktop's 72x72 icon, pixel for pixel. Started
-    with --mute the title says the sound is off; F2 turns it on and off again, and no F2
-    reaches the game: the loading screen's "any key" still waits."""
+    with --mute the title says the sound is off and no sound device is open (SDL's disk
+    driver would have made its file); F2 turns it on, opening the device, and off again,
+    and no F2 reaches the game: the loading screen's "any key" still waits."""
     png = Path(binary).parent / "data" / "icons" / "72x72" / "blackjack.png"
     rgba = subprocess.run(["convert", str(png), "-depth", "8", "rgba:-"], capture_output=True,
                           check=True).stdout
-    with Xvfb() as x, WindowGame(x, binary, frames, args=("--window", "--mute")) as g:
+    audio = Path(tempfile.mkdtemp(prefix="bj-audio-")) / "tones.raw"
+    with Xvfb() as x, WindowGame(x, binary, frames, args=("--window", "--mute"),
+                                 env={"SDL_AUDIODRIVER": "disk",
+                                      "SDL_DISKAUDIOFILE": str(audio)}) as g:
         g.find_window(title="BLACK JACK (sin sonido)")
         out = subprocess.run(["xprop", "-id", g.window, "-notype", "32c", "_NET_WM_ICON"],
                              env=g.tool_env, capture_output=True, text=True, check=True).stdout
@@ -118,9 +122,14 @@ def icon_and_sound_key(binary, frames):
         shown = bytes(b for p in argb for b in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
         check(shown == rgba, "the window's icon differs from the desktop's")
         g.wait_frame("", cursor=False)
+        check(not audio.exists(), "a sound device was opened while the sound was off")
         for title in ("BLACK JACK", "BLACK JACK (sin sonido)", "BLACK JACK"):
             g.key("F2")
             g.wait_title(title)
+        end = time.monotonic() + 10
+        while not audio.exists() and time.monotonic() < end:
+            time.sleep(0.05)
+        check(audio.exists(), "the sound turned on opened no sound device")
         g.wait_frame("", cursor=False)              # still the loading screen
         g.key("x")
         g.wait_frame("x")                           # the start menu, on the next key

@@ -46,6 +46,7 @@ struct LineDevice::Impl {
   bool utf8 = false;
   line::TypedLines typed{false};
   SdlSpeaker speaker;
+  bool sound = true;  // false: the speaker is never opened
   ExitGuard guard{[this] { leave(); }};
   bool interrupted = false;  // stopped by Ctrl-Z since the last wait
   std::string exit_note;
@@ -144,7 +145,7 @@ void LineDevice::Impl::end(int status) {
   guard.leave(status);
 }
 
-LineDevice::LineDevice() : impl_(std::make_unique<Impl>()) {}
+LineDevice::LineDevice(bool sound) : impl_(std::make_unique<Impl>()) { impl_->sound = sound; }
 
 LineDevice::~LineDevice() { impl_->leave(); }
 
@@ -175,7 +176,7 @@ bool LineDevice::start(std::string& error) {
   sigset_t blocked;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTSTP);  // noted by the game's own thread
-  d.speaker.start(blocked);
+  if (d.sound) d.speaker.start(blocked);
   d.undo.push([&d] { close_speaker(d.speaker, d.guard); });
   d.undo.push([&d] { d.speaker.set(0); });
   // A terminal's Ctrl-C ends the game at once, also during the long animations.

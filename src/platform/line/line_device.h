@@ -15,7 +15,8 @@ namespace con {
 
 class LineDevice final : public Device {
  public:
-  LineDevice();
+  // Without `sound` (--mute) no sound device is opened: nothing turns the sound on again.
+  explicit LineDevice(bool sound = true);
   ~LineDevice() override;
   LineDevice(const LineDevice&) = delete;
   LineDevice& operator=(const LineDevice&) = delete;

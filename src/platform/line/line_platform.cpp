@@ -6,21 +6,22 @@
 #include <unistd.h>
 
 #include "platform/line/line_device.h"
+#include "platform/native/standard_fds.h"
 
 namespace con {
 namespace {
 
 void look(Surroundings& around) {
-  around.input_terminal = ::isatty(STDIN_FILENO);
-  around.output_terminal = ::isatty(STDOUT_FILENO);
+  around.input_terminal = native::is_terminal(STDIN_FILENO);
+  around.output_terminal = native::is_terminal(STDOUT_FILENO);
 }
 
 bool fits(const Surroundings& around) {
   return !around.input_terminal || !around.output_terminal || around.lines_only;
 }
 
-std::unique_ptr<Device> start(const Settings&, std::string& error) {
-  auto device = std::make_unique<LineDevice>();
+std::unique_ptr<Device> start(const Settings& settings, std::string& error) {
+  auto device = std::make_unique<LineDevice>(!settings.sound_off);
   if (!device->start(error)) return nullptr;
   return device;
 }

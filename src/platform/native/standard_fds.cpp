@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Closed standard descriptors filled with /dev/null.
+// Closed standard descriptors filled with /dev/null; terminals told from the rest.
 #include "platform/native/standard_fds.h"
 
 #include <fcntl.h>
@@ -17,5 +17,7 @@ void open_missing_standard_fds() {
     if (null >= 0 && null != fd) ::close(null);
   }
 }
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
 }  // namespace con::native

@@ -25,8 +25,11 @@ class SdlSpeaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  // Starts opening the device in a thread of its own. The audio threads block `blocked`:
-  // the signals the device's own thread waits on, which must reach it.
+  // Starts opening the device in a thread of its own; once: a later call, or one after
+  // stop(), does nothing. Until it is called nothing of SDL's audio is touched (no device
+  // held, no sound server asked): a game started without sound never calls it. The audio
+  // threads block `blocked`: the signals the device's own thread waits on, which must
+  // reach it.
   void start(const sigset_t& blocked);
   // A tone of `hz` from now on; 0 is silence. An atomic store (and a wake-up for the
   // sleeping audio thread): it never waits for the device.

@@ -3,35 +3,20 @@
 // round trip read together.
 #include "platform/terminal/sync_probe.h"
 
+#include "platform/terminal/reply.h"
 #include "platform/terminal/utf8_probe.h"
 
 namespace con::term {
-
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The digits from `i` as a number (capped, so that no answer overflows it); `i` moves past.
-int number_at(std::string_view s, std::size_t& i) {
-  int n = 0;
-  while (i < s.size() && is_digit(s[i])) {
-    if (n < 100000) n = n * 10 + (s[i] - '0');
-    ++i;
-  }
-  return n;
-}
-
-}  // namespace
 
 std::optional<bool> take_sync_report(std::string& bytes) {
   for (std::size_t at = bytes.find("\x1b[?"); at != std::string::npos;
        at = bytes.find("\x1b[?", at + 1)) {
     std::size_t i = at + 3;
     const std::size_t mode_at = i;
-    const int mode = number_at(bytes, i);
+    const int mode = reply_number(bytes, i);
     if (i == mode_at || i >= bytes.size() || bytes[i] != ';') continue;
     const std::size_t value_at = ++i;
-    const int value = number_at(bytes, i);
+    const int value = reply_number(bytes, i);
     if (i == value_at || i + 1 >= bytes.size() || bytes[i] != '$' || bytes[i + 1] != 'y') continue;
     if (mode != 2026) continue;
     bytes.erase(at, i + 2 - at);
@@ -51,11 +36,11 @@ bool ends_in_part_of_a_mode_report(std::string_view bytes) {
     rest.remove_prefix(1);
   }
   std::size_t i = 0;
-  number_at(rest, i);
+  reply_number(rest, i);
   if (i == rest.size()) return true;
   if (i == 0 || rest[i] != ';') return false;
   const std::size_t value_at = ++i;
-  number_at(rest, i);
+  reply_number(rest, i);
   if (i == rest.size()) return true;
   return i > value_at && rest[i] == '$' && i + 1 == rest.size();
 }

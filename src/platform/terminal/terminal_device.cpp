@@ -17,6 +17,7 @@
 #include "platform/native/exit_guard.h"
 #include "platform/native/input_wait.h"
 #include "platform/native/locale.h"
+#include "platform/native/standard_fds.h"
 #include "platform/native/undo_stack.h"
 #include "platform/sdl_audio/sdl_speaker.h"
 #include "platform/terminal/key_decoder.h"
@@ -70,6 +71,7 @@ bool failed_for_test(std::string_view name, std::string& error) {
 struct TerminalDevice::Impl {
   bool running = false;
   bool vga_colours = true;
+  bool sound = true;
   int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
   native::UndoStack undo;  // what start-up took over, each with its way back
@@ -273,7 +275,7 @@ void TerminalDevice::Impl::fail(const std::string& reason) {
 // and so does the way back at the end. The terminal is given back before the sound closes:
 // the sound device may keep the rest waiting (for a bounded time).
 bool TerminalDevice::Impl::start(std::string& error) {
-  if (!::isatty(in_fd) || !::isatty(out_fd)) {
+  if (!native::is_terminal(in_fd) || !native::is_terminal(out_fd)) {
     error = "la entrada y la salida deben ser un terminal";
     return false;
   }
@@ -311,14 +313,15 @@ bool TerminalDevice::Impl::start(std::string& error) {
   decoder = term::KeyDecoder(utf8);
   for (const auto& [bytes, key] : renderer.key_sequences()) decoder.add_sequence(bytes, key);
   queue(decoder.feed(typed, monotonic_ms()));  // typed ahead while the terminal was asked
-  speaker.start(term::signals::handled_set());  // last: see the renderer's start above
+  if (sound) speaker.start(term::signals::handled_set());  // last: see the renderer's start above
   undo.push([this] { speaker.set(0); });
   return true;
 }
 
-TerminalDevice::TerminalDevice(bool vga_colours, int input_fd, int output_fd)
+TerminalDevice::TerminalDevice(bool vga_colours, int input_fd, int output_fd, bool sound)
     : impl_(std::make_unique<Impl>()) {
   impl_->vga_colours = vga_colours;
+  impl_->sound = sound;
   impl_->in_fd = input_fd;
   impl_->out_fd = output_fd;
 }

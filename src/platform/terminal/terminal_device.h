@@ -18,9 +18,10 @@ class TerminalDevice final : public Device {
  public:
   // `vga_colours`: the PC's own colours where the terminal can show them (256 or direct
   // colours), else the terminal's sixteen. The keys come from `input_fd`, the screen goes to
-  // `output_fd`: both the same terminal.
+  // `output_fd`: both the same terminal. Without `sound` (--mute) no sound device is opened
+  // at all: the terminal has no key that turns the sound on again.
   explicit TerminalDevice(bool vga_colours = true, int input_fd = STDIN_FILENO,
-                          int output_fd = STDOUT_FILENO);
+                          int output_fd = STDOUT_FILENO, bool sound = true);
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/native/standard_fds.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -14,8 +15,8 @@ namespace con {
 namespace {
 
 void look(Surroundings& around) {
-  around.input_terminal = ::isatty(STDIN_FILENO);
-  around.output_terminal = ::isatty(STDOUT_FILENO);
+  around.input_terminal = native::is_terminal(STDIN_FILENO);
+  around.output_terminal = native::is_terminal(STDOUT_FILENO);
   around.lines_only = term::shows_lines_only(std::getenv("TERM"));
 }
 
@@ -24,7 +25,8 @@ bool fits(const Surroundings& around) {
 }
 
 std::unique_ptr<Device> start(const Settings& settings, std::string& error) {
-  auto device = std::make_unique<TerminalDevice>(settings.palette == Settings::Palette::Vga);
+  auto device = std::make_unique<TerminalDevice>(settings.palette == Settings::Palette::Vga,
+                                                 STDIN_FILENO, STDOUT_FILENO, !settings.sound_off);
   if (!device->start(error)) return nullptr;
   return device;
 }

@@ -12,6 +12,7 @@
 #include "platform/native/clock.h"
 #include "platform/native/input_wait.h"
 #include "platform/native/write_all.h"
+#include "platform/terminal/reply.h"
 
 namespace con::term {
 
@@ -25,8 +26,6 @@ constexpr std::string_view kWipe = "\r\x1b[K";
 
 std::int64_t monotonic_ms() { return native::monotonic_ns() / 1'000'000; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 std::optional<int> take_cursor_column(std::string& bytes) {
@@ -34,13 +33,12 @@ std::optional<int> take_cursor_column(std::string& bytes) {
        at = bytes.find("\x1b[", at + 1)) {
     std::size_t i = at + 2;
     const std::size_t row = i;
-    while (i < bytes.size() && is_digit(bytes[i])) ++i;
+    reply_number(bytes, i);
     if (i == row || i >= bytes.size() || bytes[i] != ';') continue;
     const std::size_t col = ++i;
-    int column = 0;
-    while (i < bytes.size() && is_digit(bytes[i]) && column < 100000)
-      column = column * 10 + (bytes[i++] - '0');
-    if (i == col || i >= bytes.size() || bytes[i] != 'R') continue;
+    const int column = reply_number(bytes, i);
+    // A column too large to read is no report.
+    if (i == col || i >= bytes.size() || bytes[i] != 'R' || column >= kReplyNumberLimit) continue;
     bytes.erase(at, i + 1 - at);
     return column;
   }
@@ -53,16 +51,14 @@ bool ends_in_part_of_a_report(std::string_view bytes) {
   std::string_view rest = bytes.substr(esc + 1);
   if (rest.empty()) return true;
   if (rest[0] != '[') return false;
-  rest.remove_prefix(1);
-  bool semicolon = false;
-  for (const char c : rest) {
-    if (c == ';' && !semicolon) {
-      semicolon = true;
-    } else if (!is_digit(c)) {
-      return false;
-    }
-  }
-  return true;
+  // Esc [ digits ; digits, each part possibly the last one come.
+  std::size_t i = 1;
+  reply_number(rest, i);
+  if (i == rest.size()) return true;
+  if (rest[i] != ';') return false;
+  ++i;
+  reply_number(rest, i);
+  return i == rest.size();
 }
 
 TerminalAnswers ask_terminal(int in_fd, int out_fd, int wait_ms, bool utf8, std::string& typed) {

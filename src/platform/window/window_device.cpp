@@ -52,6 +52,7 @@ struct WindowDevice::Impl {
   window::Picture picture;
   raster::FrameCache frames;  // the grid on show, in each phase it has been shown in
   SdlSpeaker speaker;
+  bool sound = true;  // the speaker opens at start; else when the sound is first turned on
   ExitGuard guard{[this] { restore(); }};
   std::vector<Key> keys;  // typed since the last wait handed them over
   bool sound_toggled = false;  // F2 pressed an odd number of times since the last wait
@@ -81,6 +82,13 @@ struct WindowDevice::Impl {
       handle(event);
       got = SDL_PollEvent(&event);
     }
+  }
+
+  // Starts opening the sound device; once only, later calls change nothing.
+  void open_speaker() {
+    sigset_t none;
+    sigemptyset(&none);  // no signal is the window's to wait on
+    speaker.start(none);
   }
 
   void handle(const SDL_Event& event);
@@ -130,7 +138,7 @@ void WindowDevice::Impl::restore() {
   close_speaker(speaker, guard);
 }
 
-WindowDevice::WindowDevice() : impl_(std::make_unique<Impl>()) {}
+WindowDevice::WindowDevice(bool sound) : impl_(std::make_unique<Impl>()) { impl_->sound = sound; }
 
 WindowDevice::~WindowDevice() { restore(); }
 
@@ -169,9 +177,7 @@ bool WindowDevice::start(std::string& error) {
   }
   SDL_StartTextInput();
   d.guard.arm();
-  sigset_t none;
-  sigemptyset(&none);  // no signal is the window's to wait on
-  d.speaker.start(none);
+  if (d.sound) d.open_speaker();
   d.running = true;
   return true;
 }
@@ -211,7 +217,12 @@ void WindowDevice::tone(int hz, std::int64_t) { impl_->speaker.set(hz); }
 
 void WindowDevice::silence(std::int64_t) { impl_->speaker.set(0); }
 
-void WindowDevice::sound_off(bool off) { impl_->picture.set_title(off ? kTitleSoundOff : kTitle); }
+// The tone of the moment, if any, comes after this and waits in the speaker for its device.
+void WindowDevice::sound_off(bool off) {
+  Impl& d = *impl_;
+  d.picture.set_title(off ? kTitleSoundOff : kTitle);
+  if (!off && d.running) d.open_speaker();
+}
 
 // A window has no bell of its own; the game never rings one.
 void WindowDevice::bell() {}

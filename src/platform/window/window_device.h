@@ -12,7 +12,9 @@ namespace con {
 
 class WindowDevice final : public Device {
  public:
-  WindowDevice();
+  // Without `sound` (--mute) the sound device is opened only when the sound key first turns
+  // the sound on.
+  explicit WindowDevice(bool sound = true);
   ~WindowDevice() override;
   WindowDevice(const WindowDevice&) = delete;
   WindowDevice& operator=(const WindowDevice&) = delete;

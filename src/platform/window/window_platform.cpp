@@ -14,12 +14,12 @@ bool fits(const Surroundings& around) {
   return !around.input_terminal && !around.output_terminal && around.display;
 }
 
-std::unique_ptr<Device> start(const Settings&, std::string& error) {
+std::unique_ptr<Device> start(const Settings& settings, std::string& error) {
   if (!WindowDevice::display_present()) {
     error = "no hay pantalla grafica para la ventana (ni DISPLAY ni WAYLAND_DISPLAY)";
     return nullptr;
   }
-  auto device = std::make_unique<WindowDevice>();
+  auto device = std::make_unique<WindowDevice>(!settings.sound_off);
   if (!device->start(error)) return nullptr;
   return device;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The native layer's pieces on their own: the undo stack's order, the self-pipe, standard
-// error silenced and back, the wait for input, writing everything, the error line.
+// error silenced and back, the wait for input, writing everything, the error line, which
+// descriptors are terminals.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "platform/native/input_wait.h"
 #include "platform/native/quiet_stderr.h"
 #include "platform/native/self_pipe.h"
+#include "platform/native/standard_fds.h"
 #include "platform/native/undo_stack.h"
 #include "platform/native/write_all.h"
 
@@ -97,6 +100,22 @@ TEST(NativeTest, WritingToAPipeNobodyReadsFails) {
   EXPECT_FALSE(write_all(fds[1], "lost"));
   sigaction(SIGPIPE, &previous, nullptr);
   close(fds[1]);
+}
+
+TEST(NativeTest, OnlyATerminalIsATerminal) {
+  int master = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int null = open("/dev/null", O_RDWR);
+  EXPECT_TRUE(is_terminal(terminal));
+  EXPECT_FALSE(is_terminal(ends[0]));
+  EXPECT_FALSE(is_terminal(null));  // a character device, but no terminal
+  close(ends[0]);
+  EXPECT_FALSE(is_terminal(ends[0]));  // closed
+  EXPECT_FALSE(is_terminal(-1));
+  for (const int fd : {master, terminal, ends[1], null}) close(fd);
 }
 
 TEST(NativeTest, TheErrorLineIsOneLine) {

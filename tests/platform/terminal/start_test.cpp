@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/terminal/terminal_device.h"
@@ -146,6 +147,40 @@ TEST(TerminalStartTest, AFailureAtAnyStepGivesBackExactlyWhatWasTaken) {
     });
     EXPECT_EQ(message, "");
   }
+}
+
+// The threads of this process: the speaker's opener and SDL's audio thread are the only
+// ones the device starts besides the main one.
+std::size_t threads() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+TEST(TerminalStartTest, WithoutSoundNoSoundDeviceIsOpened) {
+  // SDL's disk driver writes its samples to a file it creates as the device opens.
+  const std::filesystem::path samples =
+      std::filesystem::temp_directory_path() / ("bj-start-audio-" + std::to_string(getpid()));
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "with sound" : "without");
+    std::filesystem::remove(samples);
+    const std::string message = on_a_pty([&](int tty) -> std::string {
+      setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_DISKAUDIOFILE", samples.c_str(), 1);
+      con::TerminalDevice device(true, tty, tty, sound);
+      std::string error;
+      if (!device.start(error)) return "start failed: " + error;
+      // With sound the opener, or once it is done the device's own thread, is always there.
+      const std::size_t during = threads();
+      device.restore();
+      if (sound) return during > 1 ? "" : "no thread opens the sound device";
+      return during == 1 ? "" : std::to_string(during - 1) + " more threads than the main one";
+    });
+    EXPECT_EQ(message, "");
+    if (!sound) EXPECT_FALSE(std::filesystem::exists(samples)) << "a sound device was opened";
+  }
+  std::filesystem::remove(samples);
 }
 
 TEST(TerminalStartTest, DescriptorsThatAreNoTerminalAreRefused) {
