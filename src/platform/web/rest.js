@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The rest of the page, fetched after the game's first frame (page.js loads it): the page's
-// tools (the rules, the sound switch, full screen), the update notice and the offline worker,
-// and the reader for screen readers with its own module. The build (tools/rest_bundle.mjs)
+// The rest of the page, fetched after the game's first frame (page.js loads it): the keys,
+// the cursor's blink, the speaker, the page's tools (the rules, the sound switch, full
+// screen), the update notice and the offline worker, and the reader for screen readers with
+// its own module. The build (tools/rest_bundle.mjs)
 // puts rest.html's markup and the reader's module, deflated, in place of MARKUP and READER.
 (function () {
   'use strict';
@@ -20,7 +21,7 @@
 
   // Keys that belong to the page, not to the game: with the rules open every one is theirs,
   // Space turns the reader's switch, and "?" with the reader on says the table again. Taken
-  // before the game's own handler (this one listens on the way down).
+  // before the game's keys below (this one listens on the way down).
   window.addEventListener('keydown', (e) => {
     if (rules.open || (e.target === speech && e.key === ' ')) {
       e.stopPropagation();
