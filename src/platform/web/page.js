@@ -54,8 +54,13 @@ Module.page = (function () {
     if (status.pageFirstFrameAt !== null) return;  // the next game's first frame
     status.pageFirstFrameAt = now;
     const rest = Object.assign(document.createElement('script'), { src: 'rest.js' });
-    // Without it the game plays on; its notes are then kept for nobody.
-    rest.onerror = () => { hooks.onNotes = () => {}; hooks.notes.length = 0; };
+    // Without it the game has no keys: the page says so as of a game that did not load (and
+    // loads once more by itself first, where that may mend it).
+    rest.onerror = () => {
+      hooks.onNotes = () => {};  // the notes are kept for nobody
+      hooks.notes.length = 0;
+      window.bjFailed('rest.js no llegó');
+    };
     document.head.append(rest);
   }
 
@@ -145,8 +150,6 @@ Module.page = (function () {
   function play() {
     // The next game, after one played here, may be a new release's (rest.js).
     if (status.state === 'over' && hooks.beforeGame && hooks.beforeGame(play)) return;
-    // Started: a later failure to load may have the page load once more by itself again.
-    try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
     document.body.classList.remove('ended');
     freshGame();
     again.hidden = true;

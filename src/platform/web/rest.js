@@ -443,5 +443,7 @@
     takeUpdate(() => {});
   });
 
+  // The page is up, whole: a later failure to load may have it load once more by itself again.
+  try { sessionStorage.removeItem('blackjack.retried'); } catch (e) { /* no storage */ }
   status.rest = true;
 })();

@@ -105,6 +105,25 @@ test('nothing went wrong on the page, and nothing came from anywhere but the loc
   assert.ok(game.server.sent.some((s) => s.path === '/' && s.encoding === 'br'), 'the page not sent compressed');
 });
 
+test('without the rest of the page (no keys there), the page loads once more and then says so', async () => {
+  const g = await Game.open({ virtualTime: false, hooks: `(() => {
+    const append = Element.prototype.append;
+    Element.prototype.append = function (...nodes) {
+      for (const n of nodes) if (n.tagName === 'SCRIPT' && /\\/rest\\.js$/.test(n.src)) n.src = 'gone/rest.js';
+      return append.apply(this, nodes);
+    };
+  })()` });
+  try {
+    await g.page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    const text = await g.page.$eval('#notice', (n) => n.textContent);
+    assert.match(text, /^No se pudo cargar el juego: rest\.js no llegó\. Vuelve a cargar la página/);
+    const asked = g.server.requests.filter((path) => path === '/gone/rest.js').length;
+    assert.equal(asked, 2, 'loaded once more by itself, once');
+  } finally {
+    await g.close();
+  }
+});
+
 test('while the module loads, the page shows that the game is loading, in the text mode\'s colours', async () => {
   const g = await Game.open({ virtualTime: false,
     hooks: '(() => { WebAssembly.instantiateStreaming = () => new Promise(() => {}); })()' });
