@@ -6,7 +6,8 @@ suspend, an indirect call of another signature and a function that calls nothing
 name with a dot (as the linker's merged functions have) is written with '*' for it, which
 emscripten would otherwise read as a blank.
 And the tool refuses a module without the waits it is told of, one without names, and a list
-that leaves out a function it was told must be there.
+that leaves out a function it was told must be there; the link fails where a name of the list
+is not in the module.
 
 Usage: asyncify_only_test.py SOURCE_DIR
 """
@@ -103,6 +104,20 @@ with tempfile.TemporaryDirectory() as folder:
         result, listed = run(folder, wasm, *args)
         if result.returncode == 0 or reason not in result.stderr or listed is not None:
             failures.append(f"{what}: status {result.returncode}, {result.stderr.strip()!r}, list {listed!r}")
+
+# The link around it (tools/strict_link.py) fails where binaryen only warns that a name of the
+# list is not in the module, passes a link's own failure on, and lets a quiet link through.
+LINK = Path(sys.argv[1], "tools/strict_link.py")
+links = [
+    ("a listed function the module lacks", "import sys; print('warning: Asyncify onlylist contained a "
+     "non-existing function name: f (f)', file=sys.stderr)", 1),
+    ("a link that fails", "import sys; sys.exit(3)", 3),
+    ("a quiet link", "print('linked')", 0),
+]
+for what, code, status in links:
+    result = subprocess.run([sys.executable, LINK, sys.executable, "-c", code], capture_output=True, text=True)
+    if result.returncode != status:
+        failures.append(f"strict_link, {what}: status {result.returncode}, not {status}")
 
 for failure in failures:
     print(failure)
