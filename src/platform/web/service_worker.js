@@ -15,15 +15,22 @@ const FILES = '@FILES@';
 const PREFIX = `blackjack ${self.registration.scope} `;
 const CACHE = PREFIX + RELEASE;
 
-// Each file is fetched past the browser's HTTP cache and checked against its digest, so the
-// cache holds exactly this release; a host caught between two releases fails the install,
-// and the release before stays in use.
+// A file of the release fetched past the browser's HTTP cache and checked against its digest
+// (a copy that does not match fails the fetch), and kept in the release's cache if the host
+// had it; the response is returned either way, for the caller to judge.
+async function fetchKept(cache, address, integrity) {
+  const response = await fetch(new Request(address, { cache: 'reload', integrity }));
+  if (response.ok) await cache.put(address, response.clone());
+  return response;
+}
+
+// Each file fetched and kept so, the cache holds exactly this release; a host caught between
+// two releases fails the install, and the release before stays in use.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.entries(FILES).map(
     async ([path, integrity]) => {
-      const response = await fetch(new Request(path, { cache: 'reload', integrity }));
+      const response = await fetchKept(cache, path, integrity);
       if (!response.ok) throw new Error(`${path}: HTTP ${response.status}`);
-      await cache.put(path, response);
     }))).catch(async (e) => {
     await caches.delete(CACHE);
     throw e;
@@ -69,9 +76,7 @@ async function serve(request) {
   if (hit && await digestOf(hit) === integrity) return hit;
   if (hit) await cache.delete(url.href, { ignoreVary: true });
   try {
-    const response = await fetch(new Request(url.href, { cache: 'reload', integrity }));
-    if (response.ok) await cache.put(url.href, response.clone());
-    return response;
+    return await fetchKept(cache, url.href, integrity);
   } catch (e) {
     // The page itself, damaged and out of reach: a page that says so, not the browser's.
     if (request.mode !== 'navigate') throw e;
