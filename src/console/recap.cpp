@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/spoken.h"
+#include "console/written.h"
 
 namespace con {
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr int kCells = Grid::kCols * Grid::kRows;
 
-bool blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-bool decorates(std::uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
+using written::blank;
+using written::decorates;
 
 // The double lines that run down the side of a box, its corners and junctions among them.
 bool side(std::uint8_t ch) {
@@ -109,13 +110,9 @@ void Recap::decoration(int x, int y, std::string_view cp437) {
   std::vector<Cell>& cells = claimed->cells;
   for (char c : cp437) {
     const auto ch = static_cast<std::uint8_t>(c);
-    if (ch == '\n') {
-      ++y;
-    } else if (ch == '\r') {
-      x = 1;
-    } else if (ch == '\b') {
-      x = std::max(1, x - 1);
-    } else if (ch != 7) {
+    if (written::control(ch)) {
+      written::move(x, y, ch);
+    } else {
       const int cell = (y - 1) * Grid::kCols + (x - 1);
       auto same = std::find_if(cells.begin(), cells.end(), [&](const Cell& k) { return k.cell == cell; });
       if (blank(ch)) {
@@ -130,10 +127,7 @@ void Recap::decoration(int x, int y, std::string_view cp437) {
           if (e.picture && e.order != claiming_)
             std::erase_if(e.cells, [&](const Cell& k) { return k.cell == cell; });
       }
-      if (++x > Grid::kCols) {
-        x = 1;
-        ++y;
-      }
+      written::advance(x, y, 1);
     }
   }
 }

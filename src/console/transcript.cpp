@@ -5,42 +5,22 @@
 
 #include <utility>
 
-#include "console/key.h"
 #include "console/spoken.h"
+#include "console/written.h"
 
 namespace con {
 
 namespace {
 
-// Shades, box drawing and blocks: frames, card outlines, the loading bar, the farewell.
-bool decorates(std::uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
+using written::advance;
+using written::control;
+using written::decorates;
+using written::move;
 
-// The codes that show as nothing: the blank, and 0 and 255, which show as blanks too.
-bool blank(char ch) { return ch == ' ' || ch == '\0' || ch == '\xFF'; }
-
-// The grid acts on these instead of showing them: the cursor moves (or the bell rings), so
-// whatever follows is elsewhere.
-bool control(std::uint8_t ch) {
-  return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
-}
+bool blank(char ch) { return written::blank(static_cast<std::uint8_t>(ch)); }
 
 // What a pause for any key says when the game's last line does not say it.
 constexpr const char* kCue = "Pulsa Enter para seguir.";
-
-// Where a write moves the cursor as it goes: the grid's wrap after the last column, and the
-// control codes' moves.
-void advance(int& x, int& y, std::size_t characters) {
-  x += static_cast<int>(characters);
-  while (x > Grid::kCols) {
-    x -= Grid::kCols;
-    ++y;
-  }
-}
-void move(int& x, int& y, std::uint8_t control) {
-  if (control == kLineFeed) ++y;
-  if (control == kCarriageReturn) x = 1;
-  if (control == kBackspace && x > 1) --x;
-}
 
 std::string trimmed(std::string_view text) {
   std::size_t first = 0;

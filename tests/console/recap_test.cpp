@@ -194,6 +194,22 @@ TEST(Recap, ReadsTheScreenAsItStands) {
          con::printf(" ");  // half of the king's
        },
        {"Tu carta: As de picas", "Suma de cartas: 21"}},
+      // Each line and each picture's cell where the grid put it, past the wrap after the
+      // last column too.
+      {"a line after a write that wrapped is found on the row the wrap led to",
+       [] {
+         con::gotoxy(76, 3);
+         con::cprintf("ABCDEFG\r\nHOLA");
+       },
+       {"ABCDEFG", "HOLA"}},
+      {"a picture that wraps is shown where its cells went",
+       [] {
+         con::announce("Tu carta: 2 de picas");
+         const con::Decorative cara;
+         con::gotoxy(80, 5);
+         con::cprintf("\xDB\xDB\xDB");
+       },
+       {"Tu carta: 2 de picas"}},
       {"an answer after an earlier question is said, the one asked now is not",
        [&] {
          frame(1, 10);
