@@ -173,24 +173,24 @@ bool close_in_time(SDL_AudioDeviceID device, const sigset_t& blocked) {
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   // The descriptor is the closer's to close once it is done: the wait may give up first.
   const int mine = native::counter_share(done);
-  bool closing = true;
+  std::thread closer;
   try {
-    std::thread([device, done] {
+    closer = std::thread([device, done] {
       SDL_CloseAudioDevice(device);
       quit_audio();
       SDL_TLSCleanup();
       native::counter_add(done);
       native::counter_close(done);
-    }).detach();
-  } catch (const std::system_error&) {
-    closing = false;  // no thread to close it in: the device is left open, as if stuck
-    native::counter_close(done);
+    });
+  } catch (const std::system_error&) {  // no thread made: the closer stays empty
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (!closing) {
+  if (!closer.joinable()) {  // no thread to close it in: the device is left open, as if stuck
+    native::counter_close(done);
     native::counter_close(mine);
     return false;
   }
+  closer.detach();
   if (mine < 0) return false;
   const bool closed = native::counter_within(mine, kCloseWaitMs);
   native::counter_close(mine);
