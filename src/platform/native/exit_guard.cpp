@@ -12,6 +12,7 @@
 
 #include "console/escaped.h"
 #include "platform/native/error_line.h"
+#include "platform/native/write_all.h"
 
 namespace con {
 
@@ -45,7 +46,8 @@ ExitGuard* g_armed = nullptr;  // restored by atexit if nothing else did
     native::tell("error interno, el juego termina: " + escaped(what));
   } catch (...) {  // no memory left even for the line: the line without the exception's words
     static constexpr char kLine[] = "blackjack: error interno, el juego termina\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    // Past a full disk or a pipe in pieces like any other line, and without allocating.
+    native::write_all(STDERR_FILENO, kLine, sizeof kLine - 1);
   }
   // Not exit(): the statics it destroys may be in use by another thread still.
   std::_Exit(1);
