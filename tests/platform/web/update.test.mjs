@@ -19,8 +19,12 @@ requireBuild();
 
 const state = (page) => page.evaluate(() => window.blackjack && { ...window.blackjack }).catch(() => null);
 async function until(page, states, waits = 0) {
-  await page.waitForFunction((s, w) => window.blackjack && s.includes(window.blackjack.state) && window.blackjack.waits >= w,
-    { timeout: 20000, polling: 20 }, states, waits);
+  try {
+    await page.waitForFunction((s, w) => window.blackjack && s.includes(window.blackjack.state) && window.blackjack.waits >= w,
+      { timeout: 20000, polling: 20 }, states, waits);
+  } catch (e) {
+    throw new Error(`the page never reached ${states} (wait ${waits}): ${JSON.stringify(await state(page))}`);
+  }
 }
 // The game's first frame is on the page: it runs.
 const started = (page) => page.waitForFunction(() => window.blackjack?.firstFrameAt != null, { timeout: 20000, polling: 20 });
