@@ -10,13 +10,14 @@
 // page.js inflates it with the browser's DecompressionStream while it compiles, and gives it
 // its imports itself: there is no other script.
 //
-// usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html
+// usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm REST.js OUT.html
+import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { deflated, fail, markup, replaceOnce, script as minified } from './bundle_parts.mjs';
 
-const [html, js, wasm, out] = process.argv.slice(2);
+const [html, js, wasm, rest, out] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm OUT.html');
+  console.error('usage: page_bundle.mjs INDEX.html PAGE.js MODULE.wasm REST.js OUT.html');
   process.exit(2);
 }
 
@@ -64,6 +65,9 @@ function shortExports(bytes) {
 }
 
 let script = readFileSync(js, 'utf8');
+// The rest of the page by an address of its own release: its digest as the query.
+const restDigest = createHash('sha256').update(readFileSync(rest)).digest('hex').slice(0, 12);
+script = replaceOnce(script, "src: 'rest.js'", `src: 'rest.js?${restDigest}'`, 'page_bundle: the rest\'s address');
 // The module's exports get names of a letter or two, and page.js's uses of them (each as
 // `wasm.NAME`) the same: their names would otherwise be in the page twice. page.js may ask
 // the module only for what it exports (the build keeps only what page.js is known to use).

@@ -53,6 +53,8 @@ Module.page = (function () {
     document.getElementById('loading').hidden = true;
     if (status.pageFirstFrameAt !== null) return;  // the next game's first frame
     status.pageFirstFrameAt = now;
+    // The build names it with its digest (rest.js?DIGEST): a browser's cache never pairs this
+    // page with another release's rest, where no service worker keeps the two together.
     const rest = Object.assign(document.createElement('script'), { src: 'rest.js' });
     // Without it the game has no keys: the page says so as of a game that did not load (and
     // loads once more by itself first, where that may mend it).

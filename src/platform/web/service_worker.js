@@ -61,14 +61,14 @@ async function digestOf(response) {
   return `sha384-${btoa(String.fromCharCode(...hash))}`;
 }
 
-// The release's own files from its cache (the page's address with any query), anything else
-// from the network. Each file served is checked against its digest first: a copy that does
-// not match (damaged on the disk, or by hand) is dropped and fetched again, past the HTTP
-// cache and checked, and kept once more; without a network the request fails, and the page
-// says so. The cache's entries ignore Vary: the host's compressed copies are the same files.
+// The release's own files from its cache (any query of theirs aside: the page's address with
+// one, rest.js with its digest), anything else from the network. Each file served is checked
+// against its digest first: a copy that does not match (damaged on the disk, or by hand) is
+// dropped and fetched again, past the HTTP cache and checked, and kept once more; without a
+// network the request fails, and the page says so. The cache's entries ignore Vary: the host's compressed copies are the same files.
 async function serve(request) {
   const url = new URL(request.url);
-  if (request.mode === 'navigate') url.search = '';
+  url.search = '';
   const integrity = DIGESTS.get(url.href);
   if (!integrity) return fetch(request);
   const cache = await caches.open(CACHE);

@@ -109,7 +109,7 @@ test('without the rest of the page (no keys there), the page loads once more and
   const g = await Game.open({ virtualTime: false, hooks: `(() => {
     const append = Element.prototype.append;
     Element.prototype.append = function (...nodes) {
-      for (const n of nodes) if (n.tagName === 'SCRIPT' && /\\/rest\\.js$/.test(n.src)) n.src = 'gone/rest.js';
+      for (const n of nodes) if (n.tagName === 'SCRIPT' && /\\/rest\\.js\\?\\w+$/.test(n.src)) n.src = 'gone/rest.js';
       return append.apply(this, nodes);
     };
   })()` });

@@ -12,15 +12,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { launch } from './lib/browser.mjs';
-import { requireBuild, WEB_DIR } from './lib/game.mjs';
+import { CALENDAR_SECOND, requireBuild, WEB_DIR } from './lib/game.mjs';
 import { serve } from './lib/server.mjs';
 
 requireBuild();
 
 const state = (page) => page.evaluate(() => window.blackjack && { ...window.blackjack }).catch(() => null);
 async function until(page, states, waits = 0) {
-  await page.waitForFunction((s, w) => window.blackjack && s.includes(window.blackjack.state) && window.blackjack.waits >= w,
-    { timeout: 20000, polling: 20 }, states, waits);
+  try {
+    await page.waitForFunction((s, w) => window.blackjack && s.includes(window.blackjack.state) && window.blackjack.waits >= w,
+      { timeout: 20000, polling: 20 }, states, waits);
+  } catch (e) {
+    throw new Error(`the page never reached ${states} (wait ${waits}): ${JSON.stringify(await state(page))}`);
+  }
 }
 // The game's first frame is on the page: it runs.
 const started = (page) => page.waitForFunction(() => window.blackjack?.firstFrameAt != null, { timeout: 20000, polling: 20 });
@@ -32,6 +36,9 @@ async function opened(folder, hooks = null) {
   const server = await serve(folder), browser = await launch(), page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  // The deck of one second, so that the keys below always play the same hands (some decks
+  // end a hand before its menu, and the game with fewer reads).
+  await page.evaluateOnNewDocument((second) => { Date.now = () => second * 1000; }, CALENDAR_SECOND);
   if (hooks) await page.evaluateOnNewDocument(hooks);
   await page.goto(server.url);
   await controlled(page);
