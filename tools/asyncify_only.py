@@ -27,23 +27,20 @@ class Reader:
         self.pos += 1
         return b
 
-    def uleb(self):
+    def leb(self, signed):
         result = shift = 0
         while True:
             b = self.byte()
             result |= (b & 0x7F) << shift
             shift += 7
             if not b & 0x80:
-                return result
+                return result - (1 << shift) if signed and b & 0x40 else result
+
+    def uleb(self):
+        return self.leb(False)
 
     def sleb(self):
-        result = shift = 0
-        while True:
-            b = self.byte()
-            result |= (b & 0x7F) << shift
-            shift += 7
-            if not b & 0x80:
-                return result - (1 << shift) if b & 0x40 else result
+        return self.leb(True)
 
     def bytes(self, n):
         self.pos += n

@@ -15,5 +15,5 @@ if (!out) {
 let code = readFileSync(js, 'utf8');
 code = replaceOnce(code, 'parts.innerHTML = MARKUP;', `parts.innerHTML = ${JSON.stringify(markup(readFileSync(html, 'utf8')))};`,
   'rest_bundle: the markup');
-code = replaceOnce(code, 'atob(READER)', `atob("${deflated(readFileSync(wasm), `${out}.wasm`)}")`, 'rest_bundle: the reader');
+code = replaceOnce(code, 'inflated(READER)', `inflated("${deflated(readFileSync(wasm), `${out}.wasm`)}")`, 'rest_bundle: the reader');
 writeFileSync(out, await script(code) + '\n');

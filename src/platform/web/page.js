@@ -28,10 +28,10 @@ Module.page = (function () {
   // comes, then handed over by onNotes), the screen shown at a read, the game's clock, and
   // the moments it hears of (a key pressed, a read begun, a game about to start); and where
   // it takes the speaker's tones (until it has come, there is no sound: the browser starts
-  // none before a key anyway).
+  // none before a key anyway); and the way a module inside a script is inflated.
   const hooks = window.blackjackPage = {
     notes: [], onNotes: null, onPress: null, onRead: null, beforeGame: null, tone: null, silence: null,
-    cursor: null, cursorAt: () => cursorAt, geometry: () => geometry, now: () => gameNow(), press,
+    cursor: null, cursorAt: () => cursorAt, geometry: () => geometry, now: () => gameNow(), press, inflated,
     shown() {
       const at = (status.state === 'key' || status.state === 'line') && wasm.bj_shown();
       const size = geometry.width / geometry.cellWidth * geometry.height / geometry.cellHeight * 2;
@@ -94,6 +94,14 @@ Module.page = (function () {
       again.hidden = false;
       again.focus();
     }
+  }
+
+  // A module deflated and in base64 (the game's, the reader's) as a response that inflates it
+  // as it is read, for the browser to compile as it comes.
+  function inflated(base64) {
+    const stream = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]).stream()
+      .pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(stream, { headers: { 'content-type': 'application/wasm' } });
   }
 
   // ---- the module: its exports once instantiated (below), and its memory as bytes, seen
@@ -286,10 +294,7 @@ Module.page = (function () {
     waitForKey: (timeoutMs) => suspend(() => page.waitForKey(timeoutMs)),
     calendar: () => Date.now(),
   };
-  const inflated = new Blob([Uint8Array.from(atob(Module.wasm), (c) => c.charCodeAt(0))]).stream()
-    .pipeThrough(new DecompressionStream('deflate-raw'));
-  WebAssembly.instantiateStreaming(new Response(inflated, { headers: { 'content-type': 'application/wasm' } }),
-    { page: calls }).then(({ instance }) => {
+  WebAssembly.instantiateStreaming(inflated(Module.wasm), { page: calls }).then(({ instance }) => {
     wasm = instance.exports;
     bytes = new Uint8Array(wasm.memory.buffer);
     wasm._initialize();  // the module's constructors

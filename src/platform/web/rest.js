@@ -80,9 +80,7 @@
   // ---- the reader's module: the game's notes made into lines, and the recap of the table
   // (reader_main.cpp). It calls nothing of the page's; what it still imports fails loudly.
   async function startReader() {
-    const bytes = Uint8Array.from(atob(READER), (c) => c.charCodeAt(0));
-    const module = await WebAssembly.compileStreaming(new Response(new Blob([bytes]).stream()
-      .pipeThrough(new DecompressionStream('deflate-raw')), { headers: { 'content-type': 'application/wasm' } }));
+    const module = await WebAssembly.compileStreaming(page.inflated(READER));
     const imports = {};
     for (const { module: from, name } of WebAssembly.Module.imports(module)) {
       imports[from] = imports[from] || {};

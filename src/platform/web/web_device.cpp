@@ -97,7 +97,7 @@ std::optional<Key> WebDevice::take_key() {
 }
 
 void WebDevice::wait(const Wait& wait, Wake& wake) {
-  // Every blocking point waits: the lines the game wrote before it are read out first.
+  // Every blocking point waits: the notes of what the game wrote before it go out first.
   say();
   const double now = page::monotonic_ms();
   if (wait.what == Awaiting::Time) {
